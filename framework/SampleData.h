@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <memory>
+
+namespace ombrel
+{
+/** A decoded sample: two channels, never changed after loadSampleData returns it. */
+struct SampleData
+{
+    struct Bin
+    {
+        float min = 0.0f;
+        float max = 0.0f;
+    };
+    static constexpr int overviewSize = 2048;
+
+    juce::AudioBuffer<float> buffer;
+    double sampleRate = 44100.0;
+    juce::String path;
+    juce::String name;
+    std::array<Bin, overviewSize> overview {};
+
+    /** Fills overview from buffer: min/max of the mono sum per bin. */
+    void buildOverview();
+
+    /** Catmull-Rom read at a fractional frame, wrapped into [start, end); 0 for regions under
+        4 frames. Any thread; no allocation. */
+    float readCubic (int channel, double position, int start, int end) const noexcept;
+};
+
+/** Decodes at most maxSeconds of file. Empty on failure, with the reason in *error. Any thread. */
+std::shared_ptr<SampleData> loadSampleData (const juce::File& file, double maxSeconds, juce::String* error);
+} // namespace ombrel
