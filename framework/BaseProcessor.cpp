@@ -118,7 +118,10 @@ float BaseProcessor::nextVaryOffset() noexcept
 
 void BaseProcessor::stepVary (int numSamples)
 {
-    const double hostRate = getSampleRate();
+    // A rate that is not a finite number counts as none: NaN would reset the clock on every
+    // block, infinity would freeze the glide.
+    const double reportedRate = getSampleRate();
+    const double hostRate = std::isfinite (reportedRate) ? reportedRate : 0.0;
     if (hostRate != lastHostSampleRate)
     {
         lastHostSampleRate = hostRate;
