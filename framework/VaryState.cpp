@@ -98,16 +98,21 @@ void VaryState::read (const juce::ValueTree& vary)
         if (valid && i < n && entries[(size_t) i] != nullptr)
         {
             const auto& value = vary.getProperty (juce::Identifier (entries[(size_t) i]->getParameterID()));
-            r = value.isVoid() ? 0.0f : (float) value;
-            // NaN compares false both ways; treat it as no range.
-            r = (r > 0.0f) ? juce::jmin (r, 0.5f) : 0.0f;
+            // Clamped as a double first: a huge value must not overflow the float; NaN reads as 0.
+            const double d = value.isVoid() ? 0.0 : (double) value;
+            r = d > 0.0 ? (float) juce::jmin (d, 0.5) : 0.0f;
         }
         ranges[(size_t) i].store (r);
     }
 
     int newRate = defaultVaryRate;
     if (valid && vary.hasProperty (rateProperty))
-        newRate = juce::jlimit (0, lastRateIndex, (int) vary.getProperty (rateProperty));
+    {
+        // Clamped before the conversion to int, which would be undefined for a huge value.
+        const double d = (double) vary.getProperty (rateProperty);
+        if (! std::isnan (d))
+            newRate = (int) juce::jlimit (0.0, (double) lastRateIndex, d);
+    }
     rate.store (newRate);
     countActive();
 }
