@@ -72,11 +72,26 @@ TEST (BaseProcessorConstruction, ExclusionsAreExact)
 }
 
 //==============================================================================
+enum class Set { disabled, mono, stereo, surround };
+
+juce::AudioChannelSet channelSet (Set s)
+{
+    switch (s)
+    {
+        case Set::mono: return juce::AudioChannelSet::mono();
+        case Set::stereo: return juce::AudioChannelSet::stereo();
+        case Set::surround: return juce::AudioChannelSet::create5point1();
+        case Set::disabled: break;
+    }
+    return juce::AudioChannelSet::disabled();
+}
+
+// Sets are named, not stored: the case table outlives JUCE's leak detector.
 struct LayoutCase
 {
     const char* name;
-    juce::AudioChannelSet input;
-    juce::AudioChannelSet output;
+    Set input;
+    Set output;
     bool supported;
 };
 
@@ -87,20 +102,20 @@ TEST_P (BusesLayout, IsSupportedOnlyForStereoOrMonoInToStereoOut)
     const auto& c = GetParam();
     vantrel::VantrelProcessor p;
     juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (c.input);
-    layout.outputBuses.add (c.output);
+    layout.inputBuses.add (channelSet (c.input));
+    layout.outputBuses.add (channelSet (c.output));
     EXPECT_EQ (p.isBusesLayoutSupported (layout), c.supported);
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, BusesLayout, ::testing::Values (
-    LayoutCase { "StereoToStereo", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo(), true },
-    LayoutCase { "MonoToStereo", juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo(), true },
-    LayoutCase { "NoInputToStereo", juce::AudioChannelSet::disabled(), juce::AudioChannelSet::stereo(), false },
-    LayoutCase { "StereoToMono", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono(), false },
-    LayoutCase { "MonoToMono", juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono(), false },
-    LayoutCase { "StereoToNothing", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::disabled(), false },
-    LayoutCase { "SurroundToStereo", juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::stereo(), false },
-    LayoutCase { "StereoToSurround", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::create5point1(), false }),
+    LayoutCase { "StereoToStereo", Set::stereo, Set::stereo, true },
+    LayoutCase { "MonoToStereo", Set::mono, Set::stereo, true },
+    LayoutCase { "NoInputToStereo", Set::disabled, Set::stereo, false },
+    LayoutCase { "StereoToMono", Set::stereo, Set::mono, false },
+    LayoutCase { "MonoToMono", Set::mono, Set::mono, false },
+    LayoutCase { "StereoToNothing", Set::stereo, Set::disabled, false },
+    LayoutCase { "SurroundToStereo", Set::surround, Set::stereo, false },
+    LayoutCase { "StereoToSurround", Set::stereo, Set::surround, false }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 //==============================================================================
