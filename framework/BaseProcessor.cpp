@@ -45,16 +45,6 @@ BaseProcessor::BaseProcessor (juce::AudioProcessorValueTreeState::ParameterLayou
 
     parameters.state.setProperty (randomAmountProperty, (double) 0.3f, nullptr);
 
-    // JUCE appends the "PARAM" children in id order; keep them in parameter order.
-    int position = 0;
-    for (auto* p : getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-        {
-            const int from = parameters.state.indexOf (parameters.state.getChildWithProperty ("id", ranged->getParameterID()));
-            if (from >= 0)
-                parameters.state.moveChild (from, position++, nullptr);
-        }
-
     varyState.bindParameters (*this);
 
     for (auto* p : getParameters())
