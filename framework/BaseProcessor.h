@@ -83,6 +83,7 @@ public:
         Valid for the processor's lifetime. */
     const std::atomic<float>* getEffectiveValuePointer (juce::StringRef id) const;
     juce::RangedAudioParameter* getParameter (juce::StringRef id) const;
+    using juce::AudioProcessor::getParameter;
     /** Audio thread, inside a block. */
     HostPosition getHostPosition() const;
 

@@ -90,12 +90,19 @@ TEST (EffectParameterList, HasThe38InOrder)
     EXPECT_EQ (choices, 9);
     EXPECT_EQ (bools, 5);
 
+    // The state tree lists every parameter once, in ascending order of the ids (JUCE's own
+    // order at construction); readers find the children by id.
+    juce::StringArray expected;
+    for (const auto& r : rows)
+        expected.add (r.id);
+    expected.sort (false);
+
     const auto state = p.getParameterTree().copyState();
     ASSERT_EQ (state.getNumChildren(), (int) std::size (rows));
     for (int i = 0; i < state.getNumChildren(); ++i)
     {
         EXPECT_EQ (state.getChild (i).getType().toString(), juce::String ("PARAM"));
-        EXPECT_EQ (state.getChild (i)["id"].toString(), juce::String (rows[i].id)) << "state child " << i;
+        EXPECT_EQ (state.getChild (i)["id"].toString(), expected[i]) << "state child " << i;
     }
 }
 
