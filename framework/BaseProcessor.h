@@ -83,7 +83,9 @@ public:
         Valid for the processor's lifetime. */
     const std::atomic<float>* getEffectiveValuePointer (juce::StringRef id) const;
     juce::RangedAudioParameter* getParameter (juce::StringRef id) const;
-    using juce::AudioProcessor::getParameter;
+    juce::RangedAudioParameter* getParameter (const juce::String& id) const { return getParameter (juce::StringRef (id)); }
+    juce::RangedAudioParameter* getParameter (const char* id) const { return getParameter (juce::StringRef (id)); }
+    using juce::AudioProcessor::getParameter; // JUCE's index lookup stays visible
     /** Audio thread, inside a block. */
     HostPosition getHostPosition() const;
 
