@@ -18,9 +18,6 @@ namespace ombrel
 /** The processor every effect of the framework derives from. Owns the parameter tree, the
     factory programs, Random, the undo history and the Vary state, and runs a fixed frame around
     every audio block before handing it to the effect's `process` hook. */
-// getParameter (id) hides JUCE's deprecated getParameter (index) on purpose.
-JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Woverloaded-virtual")
-
 class BaseProcessor : public juce::AudioProcessor,
                       public juce::ChangeBroadcaster,
                       public juce::AudioProcessorParameter::Listener
@@ -170,8 +167,6 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE (BaseProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseProcessor)
 };
-
-JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 /** Moves one parameter by a random amount around its current value (Random and the dice). */
 void randomizeParameter (juce::RangedAudioParameter& parameter, float amount, juce::Random& random);
