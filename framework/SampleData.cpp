@@ -3,11 +3,15 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <new>
 
 #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
  #include <sys/stat.h>
+#endif
+#if JUCE_LINUX
+ #include <sys/mman.h>
 #endif
 
 namespace ombrel
@@ -87,6 +91,29 @@ juce::int64 framesTheFileCanHold (const juce::AudioFormatReader& reader, juce::i
     return juce::jmax ((juce::int64) 0, fileSize - minimalHeader) / bytesPerFrame;
 }
 
+// Decoding spends most of its time faulting in the fresh pages of a large buffer; asking for
+// huge pages before it is filled cuts that down. Values are unaffected.
+void adviseHugePages (juce::AudioBuffer<float>& buffer)
+{
+   #if JUCE_LINUX
+    const auto bytes = (size_t) buffer.getNumChannels() * (size_t) buffer.getNumSamples() * sizeof (float);
+
+    if (bytes < ((size_t) 8 << 20))
+        return;
+
+    // The channels lie one after the other in one block.
+    const auto page = (std::uintptr_t) 4096;
+    const auto begin = reinterpret_cast<std::uintptr_t> (buffer.getReadPointer (0));
+    const auto start = (begin + page - 1) & ~(page - 1);
+    const auto stop = (begin + bytes) & ~(page - 1);
+
+    if (stop > start)
+        ::madvise (reinterpret_cast<void*> (start), stop - start, MADV_HUGEPAGE);
+   #else
+    juce::ignoreUnused (buffer);
+   #endif
+}
+
 int framesToLoad (const juce::AudioFormatReader& reader, double maxSeconds, juce::int64 fileSize)
 {
     const auto cut = maxSeconds * reader.sampleRate;
@@ -125,6 +152,7 @@ std::shared_ptr<SampleData> loadSampleData (const juce::File& file, double maxSe
     {
         sample = std::make_shared<SampleData>();
         sample->buffer.setSize (2, length);
+        adviseHugePages (sample->buffer);
     }
     catch (const std::bad_alloc&)
     {
