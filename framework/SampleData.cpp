@@ -91,6 +91,31 @@ juce::int64 framesTheFileCanHold (const juce::AudioFormatReader& reader, juce::i
     return juce::jmax ((juce::int64) 0, fileSize - minimalHeader) / bytesPerFrame;
 }
 
+// JUCE's WAV and AIFF readers accept other depths (12, 20 bits ...) but convert only these.
+bool hasConvertibleDepth (const juce::AudioFormatReader& reader)
+{
+    const auto& formatName = reader.getFormatName();
+
+    if (formatName != "WAV file" && formatName != "AIFF file")
+        return true;
+
+    const auto bits = reader.bitsPerSample;
+    return bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+// Float files may carry NaN or infinity, which would poison every filter they pass through.
+void replaceNonFinite (juce::AudioBuffer<float>& buffer)
+{
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+    {
+        auto* data = buffer.getWritePointer (c);
+
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (data[i]))
+                data[i] = 0.0f;
+    }
+}
+
 // Decoding spends most of its time faulting in the fresh pages of a large buffer; asking for
 // huge pages before it is filled cuts that down. Values are unaffected.
 void adviseHugePages (juce::AudioBuffer<float>& buffer)
@@ -141,6 +166,9 @@ std::shared_ptr<SampleData> loadSampleData (const juce::File& file, double maxSe
         || ! std::isfinite (reader->sampleRate) || reader->sampleRate <= 0.0 || reader->sampleRate > maxSampleRate)
         return fail (unreadableText);
 
+    if (! hasConvertibleDepth (*reader))
+        return fail (unreadableText);
+
     const auto length = framesToLoad (*reader, maxSeconds, file.getSize());
 
     if (length < 4)
@@ -151,7 +179,8 @@ std::shared_ptr<SampleData> loadSampleData (const juce::File& file, double maxSe
     try
     {
         sample = std::make_shared<SampleData>();
-        sample->buffer.setSize (2, length);
+        // Cleared (free for a fresh large block), so nothing a reader leaves unwritten is garbage.
+        sample->buffer.setSize (2, length, false, true, false);
         adviseHugePages (sample->buffer);
     }
     catch (const std::bad_alloc&)
@@ -163,6 +192,9 @@ std::shared_ptr<SampleData> loadSampleData (const juce::File& file, double maxSe
     // that runs out of data before its stated length (MP3 estimates it) returns false and fills
     // the rest with silence: what it did decode is kept.
     reader->read (&sample->buffer, 0, length, 0, true, true);
+
+    if (reader->usesFloatingPointData)
+        replaceNonFinite (sample->buffer);
 
     sample->sampleRate = reader->sampleRate;
     sample->path = file.getFullPathName();

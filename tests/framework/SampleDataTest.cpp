@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -352,10 +353,10 @@ TEST (SampleDataWav, TruncatedDataLoadsOnlyTheFramesItHolds)
 
 //==============================================================================
 // A canonical 16-bit PCM WAV header written by hand, for values JUCE's writer refuses.
-juce::MemoryBlock handWav (juce::uint32 rate, juce::uint16 channels, juce::uint32 dataBytes, size_t bytesPresent)
+juce::MemoryBlock handWav (juce::uint32 rate, juce::uint16 channels, juce::uint32 dataBytes, size_t bytesPresent,
+                           juce::uint16 bits = 16)
 {
     juce::MemoryOutputStream out;
-    const juce::uint16 bits = 16;
     out.write ("RIFF", 4);
     out.writeInt ((int) (36 + dataBytes));
     out.write ("WAVEfmt ", 8);
@@ -382,6 +383,7 @@ struct BadHeaderCase
     size_t bytesPresent;
     const char* error; // nullptr: loads
     int frames;        // when it loads
+    juce::uint16 bits = 16;
 };
 
 class HandWrittenWav : public ::testing::TestWithParam<BadHeaderCase> {};
@@ -391,7 +393,7 @@ TEST_P (HandWrittenWav, GivesTheDefinedResult)
     const auto c = GetParam();
     TempFolder temp;
     auto file = temp.file ("hand.wav");
-    const auto mb = handWav (c.rate, c.channels, c.dataBytes, c.bytesPresent);
+    const auto mb = handWav (c.rate, c.channels, c.dataBytes, c.bytesPresent, c.bits);
     ASSERT_TRUE (file.replaceWithData (mb.getData(), mb.getSize()));
 
     auto r = load (file);
@@ -416,8 +418,45 @@ INSTANTIATE_TEST_SUITE_P (Cases, HandWrittenWav, ::testing::Values (
     BadHeaderCase { "claims 2 GB, holds 400 bytes", 48000, 2, 0x7FFFFFF0u, 400, nullptr, 100 },
     // JUCE takes a chunk size with the top bit set as negative: no frames.
     BadHeaderCase { "claims 4 GB, holds 400 bytes", 48000, 2, 0xFFFFFFF0u, 400, "File is empty", 0 },
-    BadHeaderCase { "header only, claims data", 48000, 2, 4000, 0, "File is empty", 0 }),
+    BadHeaderCase { "header only, claims data", 48000, 2, 4000, 0, "File is empty", 0 },
+    // JUCE opens these depths but converts none of their samples.
+    BadHeaderCase { "12 bit", 48000, 2, 600, 600, "Unsupported or unreadable file", 0, 12 },
+    BadHeaderCase { "20 bit", 48000, 1, 600, 600, "Unsupported or unreadable file", 0, 20 },
+    BadHeaderCase { "8 bit", 48000, 2, 400, 400, nullptr, 200, 8 }),
     [] (const auto& p) { return identifier (p.param.label); });
+
+TEST (SampleDataWav, NonFiniteFloatSamplesBecomeSilence)
+{
+    TempFolder temp;
+    auto file = temp.file ("float.wav");
+    {
+        auto out = std::make_unique<juce::FileOutputStream> (file);
+        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (out.get(), 44100.0, 2, 32, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        out.release();
+        juce::AudioBuffer<float> b (2, 8);
+        for (int i = 0; i < 8; ++i)
+        {
+            b.setSample (0, i, 0.25f);
+            b.setSample (1, i, -0.25f);
+        }
+        b.setSample (0, 2, std::numeric_limits<float>::quiet_NaN());
+        b.setSample (1, 5, std::numeric_limits<float>::infinity());
+        b.setSample (0, 6, -std::numeric_limits<float>::infinity());
+        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (b, 0, 8));
+    }
+
+    auto r = load (file);
+    ASSERT_NE (r.sample, nullptr) << r.error;
+    const auto& buf = r.sample->buffer;
+    EXPECT_EQ (buf.getSample (0, 2), 0.0f);
+    EXPECT_EQ (buf.getSample (1, 5), 0.0f);
+    EXPECT_EQ (buf.getSample (0, 6), 0.0f);
+    EXPECT_EQ (buf.getSample (0, 3), 0.25f);
+    EXPECT_EQ (buf.getSample (1, 2), -0.25f);
+    for (const auto& bin : r.sample->overview)
+        ASSERT_TRUE (std::isfinite (bin.min) && std::isfinite (bin.max));
+}
 
 TEST (SampleDataWav, MoreThanTwoChannelsTakesTheFirstTwo)
 {
