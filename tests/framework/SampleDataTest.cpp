@@ -574,7 +574,16 @@ TEST (SampleDataCut, LongFileIsCutAtMaxSeconds)
     ASSERT_NE (shortCut.sample, nullptr);
     EXPECT_EQ (shortCut.sample->buffer.getNumSamples(), 1234);
 
+    // A cut beyond the file, however large, loads the whole file.
+    for (double huge : { 1.0e12, 1.0e300, HUGE_VAL })
+    {
+        auto whole = load (file, huge);
+        ASSERT_NE (whole.sample, nullptr) << huge;
+        EXPECT_EQ (whole.sample->buffer.getNumSamples(), frames) << huge;
+    }
+
     // A cut under 4 frames counts as empty.
+    EXPECT_EQ (load (file, std::nan ("")).error, empty);
     EXPECT_EQ (load (file, 0.003).error, empty);
     EXPECT_EQ (load (file, 0.0).error, empty);
     EXPECT_EQ (load (file, -1.0).error, empty);
