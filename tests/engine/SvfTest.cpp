@@ -123,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P (Range, SvfSweep, ::testing::Values (
     SweepCase { 1000.0f, 0.0f, 1.0f, 48000.0, 1000.0f, 1000.0 },
     SweepCase { 20.0f, 1.0f, -1.0f, 48000.0, 20.0f, 20.0 },
     SweepCase { 20000.0f, 1.0f, 1.0f, 48000.0, 20000.0f, 20000.0 },
-    SweepCase { 20000.0f, 0.0f, 0.0f, 44100.0, 20000.0f, 0.48 * 44100.0 }));
+    SweepCase { 20000.0f, 0.0f, 0.0f, 32000.0, 20000.0f, 0.48 * 32000.0 },
+    SweepCase { 20000.0f, 0.0f, 0.0f, 44100.0, 20000.0f, 20000.0 }));
 
 TEST (Svf, ResetSetsTheOpenFilter)
 {
