@@ -77,6 +77,7 @@ void Reverb::prepare (double rate)
     for (int j = 0; j < numLines; ++j)
     {
         modPhase[j] = initialPhases[j];
+        modSine[j] = fastSine (modPhase[j]);
         dampState[j] = 0.0f;
     }
     lowCut[0].state = lowCut[1].state = 0.0f;
@@ -153,7 +154,7 @@ void Reverb::process (float inL, float inR, float& outL, float& outR) noexcept
     alignas (32) int index[numLines];
     for (int j = 0; j < numLines; ++j)
     {
-        const float m = fastSine (modPhase[j]);
+        const float m = modSine[j];
         const float p = modPhase[j] + (1.0f + 0.137f * (float) j) * rate;
         modPhase[j] = p > twoPi ? p - twoPi : p;
         const float r = wf - ((m + 1.0f) * depth + delay[j]);
@@ -193,6 +194,11 @@ void Reverb::process (float inL, float inR, float& outL, float& outR) noexcept
     lowCut[1].state += (r - lowCut[1].state) * lowCut[1].coefficient;
     outL = l - lowCut[0].state;
     outR = r - lowCut[1].state;
+
+    // The next sample's modulation, one sine per line, computed now so that its reads need not
+    // wait for it.
+    for (int j = 0; j < numLines; ++j)
+        modSine[j] = fastSine (modPhase[j]);
 }
 
 void Reverb::processMix (float& yL, float& yR, float mix, bool mixMoving) noexcept

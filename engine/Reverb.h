@@ -54,6 +54,7 @@ public:
     alignas (32) float delay[numLines] {};     ///< base delay of each line in samples
     alignas (32) float gain[numLines] {};      ///< feedback gain of each line
     alignas (32) float modPhase[numLines] {};  ///< radians
+    alignas (32) float modSine[numLines] {};   ///< sin (modPhase), computed at the end of the previous sample
     float modDepth = 0.0f;  ///< samples
     float modRate = 0.0f;   ///< radians per sample
     float preDelay = 0.0f;  ///< samples
