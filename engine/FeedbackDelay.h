@@ -13,7 +13,7 @@ struct FeedbackDelay
     double time = 1000.0;         ///< current delay in samples
     double target = 1000.0;       ///< delay the time glides to, in samples
     double coefficient = 0.001;   ///< glide coefficient per sample
-    double maximumTime = 1000.0;  ///< 6 s - 8 samples at the prepared rate
+    double maximumTime = 6.0 * 44100.0 - 8.0; ///< 6 s - 8 samples at the prepared rate
 
     /** Sizes and clears both rings (power of two >= trunc(6 x sampleRate) + 12), puts time and target
         at half a second and sets the glide coefficient 1 - exp(-1 / (0.08 x sampleRate)). */

@@ -16,12 +16,18 @@ inline float clampOrLow (float v, float lo, float hi) noexcept
     return v >= lo ? (v > hi ? hi : v) : lo;
 }
 
+// floor (r) for |r| < 2^31, without SSE4.1: truncate, then step down where that went up.
+inline int floorToInt (float r) noexcept
+{
+    const int i = (int) r;
+    return i - ((float) i > r ? 1 : 0);
+}
+
 inline float readLinear (const float* buf, int mask, float r) noexcept
 {
-    const float fi = std::floor (r);
-    const int i = (int) fi;
+    const int i = floorToInt (r);
     const float a = buf[i & mask];
-    return a + (buf[(i + 1) & mask] - a) * (r - fi);
+    return a + (buf[(i + 1) & mask] - a) * (r - (float) i);
 }
 
 inline float fastSine (float phase) noexcept
@@ -133,11 +139,13 @@ void Reverb::process (float inL, float inR, float& outL, float& outR) noexcept
         {
             float* const buf = ap.ring.buffer.data();
             const int w = ap.ring.writeIndex;
-            const float d = buf[(w - ap.length) & ap.ring.mask];
-            const float v = x - ap.gain * d;
+            const int mask = ap.ring.mask;
+            const float g = ap.gain;
+            const float d = buf[(w - ap.length) & mask];
+            const float v = x - g * d;
             buf[w] = v;
-            ap.ring.writeIndex = (w + 1) & ap.ring.mask;
-            x = d + ap.gain * v;
+            ap.ring.writeIndex = (w + 1) & mask;
+            x = d + g * v;
         }
         a[c] = x;
     }
@@ -151,17 +159,17 @@ void Reverb::process (float inL, float inR, float& outL, float& outR) noexcept
     const float depth = modDepth;
 
     alignas (32) float frac[numLines];
-    alignas (32) int index[numLines];
+    alignas (32) int index0[numLines];
+    alignas (32) int index1[numLines];
     for (int j = 0; j < numLines; ++j)
     {
         const float m = modSine[j];
         const float p = modPhase[j] + (1.0f + 0.137f * (float) j) * rate;
         modPhase[j] = p > twoPi ? p - twoPi : p;
         const float r = wf - ((m + 1.0f) * depth + delay[j]);
-        // floor without SSE4.1: truncate, then step down where that went up
-        int i = (int) r;
-        i -= (float) i > r ? 1 : 0;
-        index[j] = i;
+        const int i = floorToInt (r);
+        index0[j] = i & mask;
+        index1[j] = (i + 1) & mask;
         frac[j] = r - (float) i;
     }
 
@@ -169,8 +177,8 @@ void Reverb::process (float inL, float inR, float& outL, float& outR) noexcept
     for (int j = 0; j < numLines; ++j)
     {
         const float* const buf = lines[j].buffer.data();
-        const float lo = buf[index[j] & mask];
-        y[j] = lo + (buf[(index[j] + 1) & mask] - lo) * frac[j];
+        const float lo = buf[index0[j]];
+        y[j] = lo + (buf[index1[j]] - lo) * frac[j];
     }
 
     alignas (32) float o[numLines];
