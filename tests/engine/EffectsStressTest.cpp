@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <random>
 
@@ -103,6 +105,8 @@ struct StressCase
     int blockSize;
     int seconds;
 };
+
+void PrintTo (const StressCase& c, std::ostream* os) { *os << c.sampleRate << " Hz, block " << c.blockSize << ", " << c.seconds << " s"; }
 
 class EffectsStress : public ::testing::TestWithParam<StressCase> {};
 

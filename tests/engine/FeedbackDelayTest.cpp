@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 
@@ -33,6 +35,8 @@ struct ClampCase
 {
     double requested, expected;
 };
+
+void PrintTo (const ClampCase& c, std::ostream* os) { *os << c.requested << " samples"; }
 
 class DelayClamp : public ::testing::TestWithParam<ClampCase> {};
 
@@ -69,6 +73,8 @@ struct EchoCase
     double bpm, sampleRate;
     int expectedSamples;
 };
+
+void PrintTo (const EchoCase& c, std::ostream* os) { *os << "row " << c.division << " at " << c.bpm << " bpm, " << c.sampleRate << " Hz"; }
 
 class DelayEcho : public ::testing::TestWithParam<EchoCase> {};
 
@@ -130,6 +136,8 @@ struct MixCase
 {
     float mix, wet, dry;
 };
+
+void PrintTo (const MixCase& c, std::ostream* os) { *os << "mix " << c.mix; }
 
 class DelayMix : public ::testing::TestWithParam<MixCase> {};
 

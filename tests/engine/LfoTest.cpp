@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 
@@ -17,6 +19,8 @@ struct ShapeCase
     double phase;
     float expected;
 };
+
+void PrintTo (const ShapeCase& c, std::ostream* os) { *os << "shape " << c.shape << " at " << c.phase; }
 
 class LfoShape : public ::testing::TestWithParam<ShapeCase> {};
 
@@ -82,6 +86,8 @@ struct SyncCase
     double bpm;
     double sampleRate;
 };
+
+void PrintTo (const SyncCase& c, std::ostream* os) { *os << "division " << c.division << " at " << c.bpm << " bpm, " << c.sampleRate << " Hz"; }
 
 class LfoSync : public ::testing::TestWithParam<SyncCase> {};
 
@@ -199,6 +205,8 @@ struct JumpCase
     double fromPpq, toPpq; // "1/4": one cycle per quarter note
     bool redraws;
 };
+
+void PrintTo (const JumpCase& c, std::ostream* os) { *os << "ppq " << c.fromPpq << " to " << c.toPpq; }
 
 class LfoSongJump : public ::testing::TestWithParam<JumpCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <random>
 
@@ -37,6 +39,8 @@ struct SizeCase
     int lineSize, preSize;
     int allpassLengths[2][4];
 };
+
+void PrintTo (const SizeCase& c, std::ostream* os) { *os << c.sampleRate << " Hz"; }
 
 class ReverbPrepare : public ::testing::TestWithParam<SizeCase> {};
 
@@ -91,6 +95,8 @@ struct LineCase
     float sizePercent;
     float scale; // of the base times
 };
+
+void PrintTo (const LineCase& c, std::ostream* os) { *os << "size " << c.sizePercent << " %"; }
 
 class ReverbLines : public ::testing::TestWithParam<LineCase> {};
 
@@ -341,6 +347,8 @@ struct DecayCase
     float sizePercent, decay;
     double sampleRate;
 };
+
+void PrintTo (const DecayCase& c, std::ostream* os) { *os << "size " << c.sizePercent << " %, decay " << c.decay << " s, " << c.sampleRate << " Hz"; }
 
 class ReverbDecay : public ::testing::TestWithParam<DecayCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <random>
 
@@ -36,6 +38,8 @@ struct ResponseCase
     float cutoff;
     float k;
 };
+
+void PrintTo (const ResponseCase& c, std::ostream* os) { *os << c.cutoff << " Hz, k " << c.k << ", " << c.sampleRate << " Hz"; }
 
 class SvfResponse : public ::testing::TestWithParam<ResponseCase> {};
 
@@ -104,6 +108,8 @@ struct SweepCase
     float expectedCutoff;  // after the LFO and the 20..20000 clamp
     double effectiveHz;    // after the 0.48 x sampleRate limit
 };
+
+void PrintTo (const SweepCase& c, std::ostream* os) { *os << c.cutoff << " Hz, depth " << c.depth << ", LFO " << c.lfo << ", " << c.sampleRate << " Hz"; }
 
 class SvfSweep : public ::testing::TestWithParam<SweepCase> {};
 
