@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/DelayLine.h"
+
+namespace vantrel
+{
+/** The stereo tempo-synced feedback delay: two rings, a delay time gliding to its target with an
+    80 ms one-pole, linear-interpolated reads and the wet/dry law. Audio thread, except prepare
+    (prepareToPlay). */
+struct FeedbackDelay
+{
+    DelayLine left, right;
+    double time = 1000.0;         ///< current delay in samples
+    double target = 1000.0;       ///< delay the time glides to, in samples
+    double coefficient = 0.001;   ///< glide coefficient per sample
+    double maximumTime = 6.0 * 44100.0 - 8.0; ///< 6 s - 8 samples at the prepared rate
+
+    /** Sizes and clears both rings (power of two >= trunc(6 x sampleRate) + 12), puts time and target
+        at half a second and sets the glide coefficient 1 - exp(-1 / (0.08 x sampleRate)). */
+    void prepare (double sampleRate);
+
+    /** The delay in samples of a rhythm of quarterNotes at bpm: quarterNotes x 60 / bpm x sampleRate. */
+    static double samplesFor (double quarterNotes, double bpm, double sampleRate) noexcept;
+
+    /** Sets the target: 16 samples below 16, else at most 6 s - 8 samples. */
+    void setTarget (double samples) noexcept;
+
+    /** The two sides of the wet/dry law for a mix of 0..1: min(2 mix, 1) and min(2 (1 - mix), 1). */
+    static float wetGain (float mix) noexcept;
+    static float dryGain (float mix) noexcept;
+
+    /** One stereo sample in place: glides the time, reads the echoes, writes feedback x echo + input
+        and mixes echo and input by the wet/dry law. */
+    void process (float& l, float& r, float feedback, float mix) noexcept;
+};
+} // namespace vantrel
