@@ -11,8 +11,8 @@ struct NoteDivision
     double quarterNotes;
 };
 
-/** The 17 note values "1/64" .. "8 bar", shortest first; index 13 ("1/1") is the default Vary
-    rate. Built on first use, any thread. */
+/** The 17 note values from "1/64" to "8 bar" in table order; index 13 ("1/1") is the default
+    Vary rate. Built on first use, any thread. */
 const std::vector<NoteDivision>& noteDivisions();
 
 /** Index of the default Vary rate ("1/1"). */
