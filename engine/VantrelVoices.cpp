@@ -353,9 +353,11 @@ void VantrelProcessor::handleMidi (const juce::MidiMessage& m) noexcept
                 v.sustained = sustainPedal;
             }
 
-        if (d1 <= 127 && noteHeld[(size_t) d1])
+        // Folded like the note-on, so a malformed note number above 127 cannot stay down.
+        const int n = juce::jmin (d1, 127);
+        if (noteHeld[(size_t) n])
         {
-            noteHeld[(size_t) d1] = false;
+            noteHeld[(size_t) n] = false;
             heldCount -= 1;
             if (heldCount < 1)
             {
