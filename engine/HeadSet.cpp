@@ -35,26 +35,6 @@ void HeadSet::crossfadeTo (double position, double rate) noexcept
     current = slot;
 }
 
-void HeadSet::advanceFades (float step) noexcept
-{
-    for (auto& h : heads)
-    {
-        if (! h.active)
-            continue;
-
-        if (h.targetGain > h.gain)
-        {
-            h.gain = juce::jmin (h.gain + step, h.targetGain);
-        }
-        else if (h.targetGain < h.gain)
-        {
-            h.gain = juce::jmax (h.gain - step, h.targetGain);
-            if (h.gain <= 0.0f)
-                h.active = false;
-        }
-    }
-}
-
 void HeadSet::clear() noexcept
 {
     for (auto& h : heads)

@@ -1,4 +1,5 @@
 #include "engine/Divisions.h"
+#include "engine/StereoCubic.h"
 #include "engine/VantrelProcessor.h"
 
 #include <cmath>
@@ -277,8 +278,10 @@ void VantrelProcessor::renderSampleVoices (float& left, float& right) noexcept
                 if (! h.active)
                     continue;
                 const float w = h.weight();
-                l += sample->readCubic (0, h.position, a, end) * w;
-                r += sample->readCubic (1, h.position, a, end) * w;
+                float hl = 0.0f, hr = 0.0f;
+                readCubicStereo (*sample, h.position, a, end, hl, hr);
+                l += hl * w;
+                r += hr * w;
                 h.position += h.rate;
                 if (h.position >= end || h.position < a)
                 {

@@ -35,8 +35,27 @@ struct HeadSet
     void startAt (double position, double rate) noexcept;
     /** Fades every playing head out and a fresh one in at position. */
     void crossfadeTo (double position, double rate) noexcept;
-    /** Moves every active head's gain one step towards its target; faded-out heads stop. */
-    void advanceFades (float step) noexcept;
+    /** Moves every active head's gain one step towards its target; faded-out heads stop.
+        Once per sample per voice, so it lives here to be inlined. */
+    void advanceFades (float step) noexcept
+    {
+        for (auto& h : heads)
+        {
+            if (! h.active)
+                continue;
+
+            if (h.targetGain > h.gain)
+            {
+                h.gain = juce::jmin (h.gain + step, h.targetGain);
+            }
+            else if (h.targetGain < h.gain)
+            {
+                h.gain = juce::jmax (h.gain - step, h.targetGain);
+                if (h.gain <= 0.0f)
+                    h.active = false;
+            }
+        }
+    }
     /** Every head off, no current head. */
     void clear() noexcept;
 

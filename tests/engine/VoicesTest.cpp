@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "engine/StereoCubic.h"
 
 #include <gtest/gtest.h>
 
@@ -355,3 +356,19 @@ TEST_P (LiveRate, DelayMovesByOneMinusRateAndStaysInsideTheZone)
 INSTANTIATE_TEST_SUITE_P (Cases, LiveRate,
                           ::testing::Values (LiveRateCase { 0.0f, 0.0 }, LiveRateCase { 12.0f, -1.0 },
                                              LiveRateCase { -12.0f, 0.5 }));
+
+TEST (StereoCubic, MatchesReadCubicBitForBit)
+{
+    const auto s = makeSample (1000, 48000.0, [] (int i, int ch) { return (float) std::sin (i * (0.1 + 0.07 * ch)) + 0.01f * (float) (i % 7); });
+    juce::Random random (99);
+    const int zones[][2] = { { 0, 1000 }, { 10, 14 }, { 300, 301 + 3 }, { 996, 1000 }, { 123, 877 } };
+    for (auto& z : zones)
+        for (int k = 0; k < 2000; ++k)
+        {
+            const double position = z[0] - 10.0 + random.nextDouble() * (z[1] - z[0] + 20.0);
+            float l = 0, r = 0;
+            readCubicStereo (*s, position, z[0], z[1], l, r);
+            ASSERT_EQ (l, s->readCubic (0, position, z[0], z[1])) << position;
+            ASSERT_EQ (r, s->readCubic (1, position, z[0], z[1])) << position;
+        }
+}
