@@ -6,6 +6,10 @@
 #include <limits>
 #include <new>
 
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+ #include <sys/stat.h>
+#endif
+
 namespace ombrel
 {
 namespace
@@ -27,10 +31,21 @@ juce::AudioFormatManager& audioFormats()
     return formats;
 }
 
+// Only regular files: opening a named pipe blocks, and a device such as /dev/zero never ends.
+bool isRegularFile (const juce::File& file)
+{
+   #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+    struct stat info;
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+   #else
+    return file.existsAsFile();
+   #endif
+}
+
 // Same search as AudioFormatManager::createReaderFor (file): the formats in order, by extension.
 std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file)
 {
-    if (! file.existsAsFile())
+    if (! isRegularFile (file))
         return {};
 
     auto& formats = audioFormats();
@@ -116,9 +131,10 @@ std::shared_ptr<SampleData> loadSampleData (const juce::File& file, double maxSe
         return fail (unreadableText);
     }
 
-    // Reads the first two channels; a mono file fills channel 1 with a copy of channel 0.
-    if (! reader->read (&sample->buffer, 0, length, 0, true, true))
-        return fail (unreadableText);
+    // Reads the first two channels; a mono file fills channel 1 with a copy of channel 0. A reader
+    // that runs out of data before its stated length (MP3 estimates it) returns false and fills
+    // the rest with silence: what it did decode is kept.
+    reader->read (&sample->buffer, 0, length, 0, true, true);
 
     sample->sampleRate = reader->sampleRate;
     sample->path = file.getFullPathName();
