@@ -35,6 +35,18 @@ public:
 
     void liveZone (double& newest, double& oldest) const { proc.liveZone (newest, oldest); }
 
+    const std::atomic<float>* binding (param::Index i) const { return proc.params[(size_t) i]; }
+    juce::String samplePath() const
+    {
+        const juce::ScopedLock lock (proc.pathLock);
+        return proc.samplePath;
+    }
+    const juce::String& loadError() const { return proc.loadError; }
+    bool loading() const { return proc.loading; }
+    int loadGeneration() const { return proc.loadGeneration; }
+    bool alive() const { return proc.aliveFlag != nullptr && *proc.aliveFlag; }
+    double sampleRate() const { return proc.sampleRate; }
+
 private:
     const VantrelProcessor& proc;
 };
