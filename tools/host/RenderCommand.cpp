@@ -46,6 +46,7 @@ int runRender (const CommandLine& args)
     report ("render.blocks", renderer.blocksRendered());
     report ("render.smallest_block", renderer.smallestBlock());
     report ("render.largest_block", renderer.largestBlock());
+    report ("render.seconds", settings.seconds);
     report ("render.samples", output.getNumSamples());
     report ("render.channels", output.getNumChannels());
     report ("render.tempo", settings.tempo ? formatNumber (settings.bpm) : juce::String ("none"));

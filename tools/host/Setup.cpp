@@ -26,7 +26,7 @@ bool applySetup (HostedPlugin& plugin, const CommandLine& args)
     {
         const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (args.get ("state"));
         juce::MemoryBlock data;
-        if (! file.loadFileAsData (data))
+        if (! file.existsAsFile() || (file.getSize() > 0 && ! file.loadFileAsData (data)))
         {
             complain ("cannot read the state file " + file.getFullPathName());
             return false;
