@@ -152,6 +152,13 @@ TEST (AudioThread, ProcessBlockNeverAllocatesOrFrees)
                 auto midi = busyMidi (k++, n);
                 r.process (n, midi);
             }
+        juce::MidiBuffer flood; // thousands of events in one block
+        for (int i = 0; i < 5000; ++i)
+            flood.addEvent (i % 2 == 0 ? juce::MidiMessage::noteOn (1 + i % 16, i % 128, (juce::uint8) (1 + i % 127))
+                                       : juce::MidiMessage::noteOff (1 + i % 16, (i - 1) % 128),
+                            i % 600);
+        r.process (512, flood);
+
         p.sampleHolder.publish (makeSample (5000 + 1000 * k % 7, 48000.0, [] (int i, int) { return (float) std::cos (i * 0.02); }));
     }
 

@@ -94,10 +94,15 @@ double measure (const char* name, double seconds, const std::function<void (vant
 }
 } // namespace
 
-int main()
+int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+    // An argument a, b or c runs that load alone (for profiling).
+    const juce::String only = argc > 1 ? juce::String (argv[1]) : juce::String();
+    const auto wanted = [&only] (const char* key) { return only.isEmpty() || only == key; };
 
+
+    if (wanted ("a"))
     measure ("(a) 8 notes, 1/32 T, jump 100 %, xfade 50 ms", 60.0, [] (vantrel::VantrelProcessor& p, juce::MidiBuffer& midi) {
         p.sampleHolder.publish (stereoSample (44100 * 10));
         setParam (p, "rate", 16.0f);
@@ -108,11 +113,13 @@ int main()
             midi.addEvent (juce::MidiMessage::noteOn (1, 48 + k * 3, (juce::uint8) 100), 0);
     });
 
+    if (wanted ("b"))
     measure ("(b) live voice alone", 120.0, [] (vantrel::VantrelProcessor& p, juce::MidiBuffer&) {
         setParam (p, "source", 1.0f);
         setParam (p, "length", 100.0f);
     });
 
+    if (wanted ("c"))
     measure ("(c) idle, no sample, no notes", 300.0, [] (vantrel::VantrelProcessor&, juce::MidiBuffer&) {});
     return 0;
 }
