@@ -108,7 +108,6 @@ int main (int argc, char** argv)
         setParam (p, "rate", 16.0f);
         setParam (p, "jump", 100.0f);
         setParam (p, "xfade", 50.0f);
-        setParam (p, "length", 100.0f);
         for (int k = 0; k < 8; ++k)
             midi.addEvent (juce::MidiMessage::noteOn (1, 48 + k * 3, (juce::uint8) 100), 0);
     });
@@ -116,7 +115,6 @@ int main (int argc, char** argv)
     if (wanted ("b"))
     measure ("(b) live voice alone", 120.0, [] (vantrel::VantrelProcessor& p, juce::MidiBuffer&) {
         setParam (p, "source", 1.0f);
-        setParam (p, "length", 100.0f);
     });
 
     if (wanted ("c"))
