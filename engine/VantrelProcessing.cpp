@@ -199,6 +199,12 @@ void VantrelProcessor::renderSegment (int start, int count) noexcept
     auto* left = blockLeft;
     auto* right = blockRight;
 
+    // Voices start only between segments (MIDI, free-run upkeep), so a segment that begins with
+    // none active renders none.
+    bool anyVoice = false;
+    for (const auto& v : voices)
+        anyVoice = anyVoice || v.active;
+
     for (int i = start; i < start + count; ++i)
     {
         const float inL = left[i];
@@ -224,7 +230,7 @@ void VantrelProcessor::renderSegment (int start, int count) noexcept
 
         const float s = ramps.source.getNextValue();
         float l = 0.0f, r = 0.0f;
-        if (s < 0.9999f)
+        if (s < 0.9999f && anyVoice)
         {
             renderSampleVoices (l, r);
             l *= 1.0f - s;
