@@ -372,3 +372,44 @@ TEST (StereoCubic, MatchesReadCubicBitForBit)
             ASSERT_EQ (r, s->readCubic (1, position, z[0], z[1])) << position;
         }
 }
+
+TEST (Voices, DisplayShowsSampleHeadsInSampleModeAndTheLiveHeadInLiveMode)
+{
+    for (bool live : { false, true })
+    {
+        SampleRig rig;
+        rig.input = [] (juce::int64 i, int) { return 0.3f * (float) std::sin ((double) i * 0.01); };
+        setParam (*rig.proc, "source", live ? 1.0f : 0.0f);
+        rig.noteOn (60);
+        rig.run (2400, 480);
+        const auto& d = rig.proc->display;
+        for (int i = 0; i < 8; ++i)
+        {
+            if (live || i > 0)
+                EXPECT_EQ (d.headPosition[(size_t) i].load(), -1.0f) << live << " " << i;
+            else
+                EXPECT_GE (d.headPosition[(size_t) i].load(), 0.0f);
+        }
+        if (live)
+            EXPECT_GE (d.headPosition[8].load(), 0.0f);
+        else
+            EXPECT_EQ (d.headPosition[8].load(), -1.0f);
+        EXPECT_GT (d.gateLevel.load(), 0.5f);
+        EXPECT_LE (d.gateLevel.load(), 1.0f);
+    }
+}
+
+TEST (Voices, AVoiceFadedBelowTheThresholdShowsNoHead)
+{
+    SampleRig rig;
+    setParam (*rig.proc, "length", 10.0f); // gate closes after 1200 of 12000 samples
+    rig.noteOn (60);
+    rig.run (1200, 100);
+    EXPECT_GE (rig.proc->display.headPosition[0].load(), 0.0f);
+    // The held voice stays active while its gate is shut and its level has fallen to 0.
+    rig.run (4000, 100);
+    ASSERT_TRUE (rig.probe().voice (0).active);
+    ASSERT_LE (rig.probe().voice (0).level, 0.0005f);
+    EXPECT_EQ (rig.proc->display.headPosition[0].load(), -1.0f);
+    EXPECT_EQ (rig.proc->display.gateLevel.load(), 0.0f);
+}
