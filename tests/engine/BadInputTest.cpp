@@ -137,13 +137,15 @@ TEST_P (MidiAbuseTest, NeverCrashesOrLeavesAVoiceStuck)
     EXPECT_EQ (rig.probe().activeVoices(), 0) << abuses()[(size_t) c.abuse].name;
     EXPECT_EQ (rig.probe().heldCount(), 0) << abuses()[(size_t) c.abuse].name;
     if (c.manual && c.live)
+    {
         EXPECT_FLOAT_EQ (rig.probe().liveVoice().level, 0.0f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, MidiAbuseTest, ::testing::ValuesIn (abuseCases()),
-                          [] (const ::testing::TestParamInfo<AbuseCase>& info) {
-                              return std::string (abuses()[(size_t) info.param.abuse].name)
-                                   + (info.param.live ? "_Live" : "_Sample") + (info.param.manual ? "_Manual" : "");
+                          [] (const ::testing::TestParamInfo<AbuseCase>& p) {
+                              return std::string (abuses()[(size_t) p.param.abuse].name)
+                                   + (p.param.live ? "_Live" : "_Sample") + (p.param.manual ? "_Manual" : "");
                           });
 
 //==============================================================================

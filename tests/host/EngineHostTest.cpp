@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, HostStutterGate,
                                              GridCase { "randomBlocks", 120.0, 12, 0.25, { "--random-blocks", "--seed", "5" } },
                                              GridCase { "thirtySecondTriplets", 120.0, 16, 1.0 / 12.0, { "--block", "64" } },
                                              GridCase { "eighths133", 133.0, 9, 0.5, { "--block", "256" } }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& p) { return std::string (p.param.name); });
 
 TEST (HostStutterGate, JumpsNeverStepFurtherThanTheCrossfadeAllows)
 {
