@@ -1,20 +1,75 @@
 #include "engine/VantrelProcessor.h"
 
+#include "framework/BrandFolders.h"
+
+#include <cmath>
+
 namespace vantrel
 {
 VantrelProcessor::VantrelProcessor()
     : ombrel::BaseProcessor (createParameterLayout(), "random-playhead sampler", juce::Colour (0xFFFFC24Au),
-                             createFactoryPrograms(), 25.0)
+                             createFactoryPrograms(), 25.0),
+      library (ombrel::sampleLibraryFolder()),
+      aliveFlag (std::make_shared<bool> (true))
 {
+    for (size_t i = 0; i < params.size(); ++i)
+    {
+        params[i] = getEffectiveValuePointer (param::ids[i]);
+        jassert (params[i] != nullptr);
+    }
+
     addRandomExclusions ({ "manual", "source", "freerun" });
 }
 
-VantrelProcessor::~VantrelProcessor() = default;
-
-void VantrelProcessor::prepareToPlay (double, int) {}
-
-void VantrelProcessor::process (juce::AudioBuffer<float>&, juce::MidiBuffer& midi)
+VantrelProcessor::~VantrelProcessor()
 {
-    midi.clear();
+    // Work posted to the message thread holds only a weak reference to this flag.
+    *aliveFlag = false;
+    aliveFlag.reset();
+}
+
+void VantrelProcessor::prepareToPlay (double newSampleRate, int)
+{
+    // A host that announces no usable rate gets the construction default.
+    sampleRate = std::isfinite (newSampleRate) && newSampleRate > 0.0 ? newSampleRate : 44100.0;
+
+    history.prepare ((int) (21.0 * sampleRate));
+
+    inputScope.minimum = 0.0f;
+    inputScope.maximum = 0.0f;
+    inputScope.count = 0;
+    inputScope.interval = juce::jmax (1, (int) (0.01 * sampleRate));
+
+    prepareEffects();
+
+    for (auto& v : voices)
+        v = Voice {};
+    liveVoice = Voice {};
+
+    noteHeld.fill (false);
+    heldCount = 0;
+    sustainPedal = false;
+
+    for (size_t i = 0; i < params.size(); ++i)
+        values[i] = params[i]->load (std::memory_order_relaxed);
+
+    clock.stepPhase = 0.0;
+    clock.stepCounter = 0;
+    clock.wasPlaying = false;
+    clock.stepPending = true;
+    lastManual = value (param::manual) > 0.5f;
+
+    ramps.reset ((int) std::floor (0.03 * sampleRate));
+    ramps.cutoff.setCurrentAndTargetValue (value (param::cutoff));
+    ramps.resonance.setCurrentAndTargetValue (value (param::reso));
+    ramps.filterMode.setCurrentAndTargetValue (value (param::fmode) > 0.5f ? 1.0f : 0.0f);
+    ramps.lfo1Depth.setCurrentAndTargetValue (value (param::l1depth) * 0.01f);
+    ramps.lfo2Depth.setCurrentAndTargetValue (value (param::l2depth) * 0.01f);
+    ramps.delayFeedback.setCurrentAndTargetValue (value (param::dfb) * 0.01f);
+    ramps.delayMix.setCurrentAndTargetValue (value (param::dmix) * 0.01f);
+    ramps.reverbMix.setCurrentAndTargetValue (value (param::rmix) * 0.01f);
+    ramps.volume.setCurrentAndTargetValue (std::pow (10.0f, value (param::volume) / 20.0f));
+    ramps.liveMix.setCurrentAndTargetValue (value (param::mix) * 0.01f);
+    ramps.source.setCurrentAndTargetValue (value (param::source) > 0.5f ? 1.0f : 0.0f);
 }
 } // namespace vantrel

@@ -1,0 +1,429 @@
+#include "engine/Divisions.h"
+#include "engine/StereoCubic.h"
+#include "engine/VantrelProcessor.h"
+
+#include <cmath>
+
+namespace vantrel
+{
+namespace
+{
+/** A choice value as a table index: truncated and clamped to 0..last; NaN gives 0. */
+int choiceIndex (float v, int last) noexcept
+{
+    if (! (v >= 0.0f))
+        return 0;
+    if (v >= (float) last)
+        return last;
+    return (int) v;
+}
+
+/** Moves level one step towards target, never past it. */
+void moveLevel (float& level, float target, float up, float down) noexcept
+{
+    if (target > level)
+        level = juce::jmin (level + up, target);
+    else if (target < level)
+        level = juce::jmax (level - down, target);
+}
+
+void countDownGate (Voice& v) noexcept
+{
+    if (v.gateRemaining < Voice::openEnded)
+    {
+        v.gateRemaining -= 1.0;
+        if (v.gateRemaining <= 0.0)
+            v.gateOpen = false;
+    }
+}
+} // namespace
+
+void VantrelProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const int n = buffer.getNumSamples();
+    blockLeft = buffer.getWritePointer (0);
+    blockRight = buffer.getWritePointer (1);
+
+    currentSample = sampleHolder.beginBlock();
+    readParameters();
+
+    if (currentSample != previousSample)
+    {
+        previousSample = currentSample;
+        restartVoicesForNewSample();
+    }
+
+    updateFreeRunVoice();
+    updateRates();
+
+    int t = 0;
+    for (const auto event : midi)
+    {
+        const int p = juce::jlimit (0, n, event.samplePosition);
+        if (p > t)
+        {
+            renderSegment (t, p - t);
+            t = p;
+        }
+
+        // Channel messages are at most three bytes; longer events (sysex) are ignored, and
+        // building a message from them would allocate.
+        if (event.numBytes >= 1 && event.numBytes <= 3)
+            handleMidi (juce::MidiMessage (event.data, event.numBytes, 0.0));
+    }
+    if (t < n)
+        renderSegment (t, n - t);
+
+    midi.clear();
+    publishDisplay();
+}
+
+void VantrelProcessor::readParameters() noexcept
+{
+    const auto position = getHostPosition();
+    settings.hostPlaying = position.playing;
+
+    for (size_t i = 0; i < params.size(); ++i)
+        values[i] = params[i]->load (std::memory_order_relaxed);
+
+    settings.live = value (param::source) > 0.5f;
+    settings.manual = value (param::manual) > 0.5f;
+    settings.keyTrack = value (param::keytrack) > 0.5f;
+    settings.freeRun = value (param::freerun) > 0.5f;
+
+    double s = value (param::start) * 0.01;
+    double e = value (param::end) * 0.01;
+    if (s > e)
+        std::swap (s, e);
+    if (e - s < 0.002)
+    {
+        settings.zoneEnd = juce::jmin (s + 0.002, 1.0);
+        settings.zoneStart = settings.zoneEnd - 0.002;
+    }
+    else
+    {
+        settings.zoneStart = s;
+        settings.zoneEnd = e;
+    }
+
+    settings.pitch = value (param::pitch);
+    const double q = stepDivisions()[(size_t) choiceIndex (value (param::rate), 16)].quarterNotes;
+    const double samplesPerQuarter = 60.0 / position.bpm * sampleRate;
+    settings.stepLength = juce::jmax (q * samplesPerQuarter, 16.0);
+
+    settings.gateFraction = value (param::length) * 0.01;
+    settings.attackStep = 1.0f / juce::jmax ((float) (value (param::attack) * 0.001 * sampleRate), 1.0f);
+    settings.releaseStep = 1.0f / juce::jmax ((float) (value (param::release) * 0.001 * sampleRate), 1.0f);
+    settings.octaveChance = value (param::octchance) * 0.01f;
+    settings.octaveRange = value (param::octrange) > 0.5f ? 2 : 1;
+    settings.jumpChance = value (param::jump) * 0.01f;
+    settings.reverseChance = value (param::reverse) * 0.01f;
+    settings.xfadeSamples = juce::jmax (value (param::xfade) * 0.001 * sampleRate, 8.0);
+    settings.historyLength = juce::jlimit (0.5, 20.0, (double) value (param::history)) * sampleRate;
+
+    display.stepsPerBar.store (4.0 / q, std::memory_order_relaxed);
+
+    if (position.playing)
+    {
+        const double x = position.ppq / q;
+        const double c = juce::jlimit (-9.0e18, 9.0e18, std::floor (x + 1e-7));
+        const auto step = (juce::int64) c;
+        if (! clock.wasPlaying || step != clock.stepCounter)
+        {
+            clock.stepCounter = step;
+            clock.stepPending = true;
+        }
+        clock.stepPhase = juce::jmax (x - c, 0.0) * settings.stepLength;
+    }
+    clock.wasPlaying = position.playing;
+
+    ramps.cutoff.setTargetValue (juce::jlimit (20.0f, 20000.0f, value (param::cutoff)));
+    ramps.resonance.setTargetValue (value (param::reso));
+    ramps.filterMode.setTargetValue (value (param::fmode) > 0.5f ? 1.0f : 0.0f);
+    ramps.lfo1Depth.setTargetValue (value (param::l1depth) * 0.01f);
+    ramps.lfo2Depth.setTargetValue (value (param::l2depth) * 0.01f);
+    ramps.delayFeedback.setTargetValue (value (param::dfb) * 0.01f);
+    ramps.delayMix.setTargetValue (value (param::dmix) * 0.01f);
+    ramps.reverbMix.setTargetValue (value (param::rmix) * 0.01f);
+    ramps.volume.setTargetValue (std::pow (10.0f, value (param::volume) / 20.0f));
+    ramps.liveMix.setTargetValue (value (param::mix) * 0.01f);
+    ramps.source.setTargetValue (settings.live ? 1.0f : 0.0f);
+
+    updateEffects (position, samplesPerQuarter);
+
+    if (settings.manual != lastManual)
+    {
+        if (settings.manual)
+        {
+            for (auto& v : voices)
+                if (v.active)
+                {
+                    v.gateOpen = v.isSounding();
+                    v.gateRemaining = Voice::openEnded;
+                }
+            liveVoice.gateRemaining = Voice::openEnded;
+            liveVoice.gateOpen = heldCount > 0;
+        }
+        lastManual = settings.manual;
+    }
+
+    // The zone in frames of this block's sample, shared by every voice.
+    zoneFrames = currentSample != nullptr ? currentSample->buffer.getNumSamples() : 0;
+    if (zoneFrames >= 4)
+    {
+        zoneFirst = juce::jlimit (0, zoneFrames - 4, (int) (zoneFrames * settings.zoneStart));
+        const int b = (int) (zoneFrames * settings.zoneEnd);
+        zoneEndFrame = b >= zoneFirst + 4 ? juce::jmin (zoneFrames, b) : zoneFirst + 4;
+    }
+}
+
+void VantrelProcessor::advanceClock() noexcept
+{
+    if (clock.stepPending)
+    {
+        clock.stepPending = false;
+        triggerStep();
+    }
+    else if (clock.stepPhase >= settings.stepLength - 0.0001)
+    {
+        clock.stepPhase -= settings.stepLength;
+        if (clock.stepPhase >= settings.stepLength)
+            clock.stepPhase = 0.0;
+        clock.stepCounter += 1;
+        triggerStep();
+    }
+}
+
+void VantrelProcessor::renderSegment (int start, int count) noexcept
+{
+    auto* left = blockLeft;
+    auto* right = blockRight;
+
+    // Voices start only between segments (MIDI, free-run upkeep), so a segment that begins with
+    // none active renders none.
+    bool anyVoice = false;
+    for (const auto& v : voices)
+        anyVoice = anyVoice || v.active;
+
+    for (int i = start; i < start + count; ++i)
+    {
+        const float inL = left[i];
+        const float inR = right[i];
+
+        history.write (inL, inR);
+
+        const float mid = (inL + inR) * 0.5f;
+        inputScope.minimum = juce::jmin (inputScope.minimum, mid);
+        inputScope.maximum = juce::jmax (inputScope.maximum, mid);
+        if (++inputScope.count >= inputScope.interval)
+        {
+            const int w = display.scopeWriteIndex.load (std::memory_order_relaxed);
+            display.scopeLow[(size_t) w].store (inputScope.minimum, std::memory_order_relaxed);
+            display.scopeHigh[(size_t) w].store (inputScope.maximum, std::memory_order_relaxed);
+            display.scopeWriteIndex.store ((w + 1) % DisplayState::scopeSize, std::memory_order_relaxed);
+            inputScope.minimum = 0.0f;
+            inputScope.maximum = 0.0f;
+            inputScope.count = 0;
+        }
+
+        advanceClock();
+
+        const float s = ramps.source.getNextValue();
+        float l = 0.0f, r = 0.0f;
+        if (s < 0.9999f && anyVoice)
+        {
+            renderSampleVoices (l, r);
+            l *= 1.0f - s;
+            r *= 1.0f - s;
+        }
+
+        const float h = ramps.liveMix.getNextValue();
+        if (s > 0.0001f)
+        {
+            float ll = 0.0f, lr = 0.0f;
+            renderLiveVoice (ll, lr);
+            l += ll * s * h;
+            r += lr * s * h;
+        }
+
+        advanceLfos();
+        filterStage (l, r);
+        delayStage (l, r);
+        reverbStage (l, r);
+
+        const float v = ramps.volume.getNextValue();
+        left[i] = v * (inL * s * (1.0f - h) + l);
+        right[i] = v * (inR * s * (1.0f - h) + r);
+
+        clock.stepPhase += 1.0;
+        history.written += 1;
+    }
+}
+
+//==============================================================================
+void VantrelProcessor::renderSampleVoices (float& left, float& right) noexcept
+{
+    const auto* sample = currentSample;
+    const bool readable = sample != nullptr && zoneFrames >= 4;
+    const int a = zoneFirst;
+    const int end = zoneEndFrame;
+
+    for (auto& v : voices)
+    {
+        if (! v.active)
+            continue;
+
+        moveLevel (v.level, v.gateOpen && v.isSounding() ? 1.0f : 0.0f, settings.attackStep, settings.releaseStep);
+
+        float l = 0.0f, r = 0.0f;
+        if (readable && v.level > 0.0f && v.heads.anyActive())
+        {
+            const double span = (double) (end - a);
+            for (auto& h : v.heads.heads)
+            {
+                if (! h.active)
+                    continue;
+                const float w = h.weight();
+                float hl = 0.0f, hr = 0.0f;
+                readCubicStereo (*sample, h.position, a, end, hl, hr);
+                l += hl * w;
+                r += hr * w;
+                h.position += h.rate;
+                if (h.position >= end || h.position < a)
+                {
+                    double x = std::fmod (h.position - a, span);
+                    if (x < 0.0)
+                        x += span;
+                    h.position = a + x;
+                }
+            }
+
+            v.heads.advanceFades (v.fadeStep);
+
+            if (const auto* c = v.heads.currentActive())
+            {
+                const double p = c->position + c->rate * v.crossfadeLength;
+                const double rate = c->rate;
+                if (rate > 0.0 && p >= end)
+                    v.heads.crossfadeTo (a, rate);
+                else if (rate < 0.0 && p < a)
+                    v.heads.crossfadeTo (end - 1, rate);
+            }
+        }
+
+        countDownGate (v);
+
+        if (! v.isSounding() && v.level <= 0.0f)
+        {
+            v.active = false;
+            v.heads.clear();
+        }
+
+        const float g = (v.velocity * 0.75f + 0.25f) * v.level * 0.7f;
+        left += g * l;
+        right += g * r;
+    }
+}
+
+void VantrelProcessor::renderLiveVoice (float& left, float& right) noexcept
+{
+    auto& v = liveVoice;
+    const bool muted = settings.manual && heldCount < 1 && ! v.sustained;
+    moveLevel (v.level, v.gateOpen && ! muted ? 1.0f : 0.0f, settings.attackStep, settings.releaseStep);
+
+    float l = 0.0f, r = 0.0f;
+    if (v.level > 0.0f && v.heads.anyActive())
+    {
+        double newest = 0.0, oldest = 0.0;
+        liveZone (newest, oldest);
+        const double written = (double) history.written;
+        const double maxDelay = (double) (history.size() - 8);
+
+        for (auto& h : v.heads.heads)
+        {
+            if (! h.active)
+                continue;
+            const float w = h.weight();
+            l += readHistory (0, written - h.position) * w;
+            r += readHistory (1, written - h.position) * w;
+            h.position = juce::jlimit (3.0, maxDelay, h.position + 1.0 - h.rate);
+        }
+
+        v.heads.advanceFades (v.fadeStep);
+
+        if (const auto* c = v.heads.currentActive())
+        {
+            const double delay = c->position;
+            const double rate = c->rate;
+            const double p = delay + (1.0 - rate) * v.crossfadeLength;
+            if (rate > 1.0 && p < newest)
+                v.heads.crossfadeTo (oldest, rate);
+            else if (rate < 1.0 && p > oldest)
+                v.heads.crossfadeTo (newest, rate);
+            else if (delay < newest - 2.0 || delay > oldest + 2.0)
+                v.heads.crossfadeTo (delay < newest ? newest : juce::jmin (oldest, delay), rate);
+        }
+    }
+
+    countDownGate (v);
+
+    const float g = (settings.manual ? v.velocity * 0.75f + 0.25f : 1.0f) * v.level;
+    left = g * l;
+    right = g * r;
+}
+
+float VantrelProcessor::readHistory (int channel, double x) const noexcept
+{
+    const auto& ring = channel == 0 ? history.left.buffer : history.right.buffer;
+    const auto mask = (juce::int64) history.mask();
+    const double fi = std::floor (x);
+    const auto i = (juce::int64) fi;
+    const float ym1 = ring[(size_t) ((i - 1) & mask)];
+    const float y0 = ring[(size_t) (i & mask)];
+    const float y1 = ring[(size_t) ((i + 1) & mask)];
+    const float y2 = ring[(size_t) ((i + 2) & mask)];
+    const float t = (float) (x - fi);
+    return ((ym1 - 2.5f * y0 + 2.0f * y1 - 0.5f * y2 + (1.5f * (y0 - y1) + 0.5f * (y2 - ym1)) * t) * t + 0.5f * (y1 - ym1)) * t + y0;
+}
+
+//==============================================================================
+void VantrelProcessor::publishDisplay() noexcept
+{
+    float gate = 0.0f;
+    const bool showSample = ! settings.live && currentSample != nullptr && zoneFrames > 0;
+
+    for (size_t i = 0; i < voices.size(); ++i)
+    {
+        const auto& v = voices[i];
+        const auto* head = v.heads.currentActive();
+        float shown = -1.0f;
+        if (showSample && v.active && v.level > 0.0005f && head != nullptr)
+        {
+            shown = (float) (head->position / zoneFrames);
+            gate = juce::jmax (gate, v.level);
+        }
+        display.headPosition[i].store (shown, std::memory_order_relaxed);
+    }
+
+    {
+        const auto* head = liveVoice.heads.currentActive();
+        float shown = -1.0f;
+        if (settings.live && liveVoice.level > 0.0005f && head != nullptr)
+        {
+            shown = (float) (1.0 - head->position / settings.historyLength);
+            gate = juce::jmax (gate, liveVoice.level);
+        }
+        display.headPosition[(size_t) liveHead].store (shown, std::memory_order_relaxed);
+    }
+
+    display.triggerCount.store (clock.triggerCount, std::memory_order_relaxed);
+    display.stepIndex.store ((int) (clock.stepCounter & 0x3FFFFFFF), std::memory_order_relaxed);
+    display.stepProgress.store ((float) juce::jlimit (0.0, 1.0, clock.stepPhase / settings.stepLength), std::memory_order_relaxed);
+    display.gateLevel.store (gate, std::memory_order_relaxed);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        display.lfoValue[i].store (lfoValue[i], std::memory_order_relaxed);
+        display.lfoPhase[i].store ((float) lfoPhaseAt ((int) i), std::memory_order_relaxed);
+    }
+}
+} // namespace vantrel

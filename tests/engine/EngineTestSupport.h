@@ -1,0 +1,189 @@
+#pragma once
+
+#include "engine/VantrelProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vantrel
+{
+/** Read-only view of the engine's private state for the tests. */
+class VantrelProcessorProbe
+{
+public:
+    explicit VantrelProcessorProbe (const VantrelProcessor& p) : proc (p) {}
+
+    const Voice& voice (int i) const { return proc.voices[(size_t) i]; }
+    const Voice& liveVoice() const { return proc.liveVoice; }
+    const StepClock& clock() const { return proc.clock; }
+    const BlockSettings& settings() const { return proc.settings; }
+    juce::int64 written() const { return proc.history.written; }
+    int historySize() const { return proc.history.size(); }
+    int heldCount() const { return proc.heldCount; }
+
+    int activeVoices() const
+    {
+        int n = 0;
+        for (const auto& v : proc.voices)
+            n += v.active ? 1 : 0;
+        return n;
+    }
+
+    void liveZone (double& newest, double& oldest) const { proc.liveZone (newest, oldest); }
+
+    const std::atomic<float>* binding (param::Index i) const { return proc.params[(size_t) i]; }
+    juce::String samplePath() const
+    {
+        const juce::ScopedLock lock (proc.pathLock);
+        return proc.samplePath;
+    }
+    const juce::String& loadError() const { return proc.loadError; }
+    bool loading() const { return proc.loading; }
+    int loadGeneration() const { return proc.loadGeneration; }
+    bool alive() const { return proc.aliveFlag != nullptr && *proc.aliveFlag; }
+    double sampleRate() const { return proc.sampleRate; }
+
+private:
+    const VantrelProcessor& proc;
+};
+
+namespace test
+{
+/** A play head the tests steer block by block. */
+struct FakePlayHead : juce::AudioPlayHead
+{
+    bool playing = false;
+    bool hasPpq = true;
+    bool hasBpm = true;
+    double ppq = 0.0;
+    double bpm = 120.0;
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (playing);
+        if (hasBpm)
+            info.setBpm (bpm);
+        if (hasPpq)
+            info.setPpqPosition (ppq);
+        return info;
+    }
+};
+
+inline void setParam (VantrelProcessor& p, const char* id, float realValue)
+{
+    auto* param = p.getParameter (id);
+    jassert (param != nullptr);
+    param->setValueNotifyingHost (param->convertTo0to1 (realValue));
+}
+
+/** A stereo sample whose channels follow f (frame, channel). */
+inline std::shared_ptr<ombrel::SampleData> makeSample (int frames, double rate,
+                                                       const std::function<float (int, int)>& f)
+{
+    auto s = std::make_shared<ombrel::SampleData>();
+    s->buffer.setSize (2, frames);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < frames; ++i)
+            s->buffer.setSample (ch, i, f (i, ch));
+    s->sampleRate = rate;
+    s->path = "generated";
+    s->name = "generated";
+    return s;
+}
+
+inline std::shared_ptr<ombrel::SampleData> makeDcSample (int frames, double rate, float level = 0.5f)
+{
+    return makeSample (frames, rate, [level] (int, int) { return level; });
+}
+
+/** A processor prepared like a host does it, with a stereo layout and a fake play head. */
+struct Rig
+{
+    explicit Rig (double rate = 48000.0, int announcedBlock = 512)
+    {
+        proc = std::make_unique<VantrelProcessor>();
+        proc->setPlayHead (&head);
+        prepare (rate, announcedBlock);
+    }
+
+    void prepare (double rate, int announcedBlock)
+    {
+        sampleRate = rate;
+        proc->setRateAndBufferSizeDetails (rate, announcedBlock);
+        proc->prepareToPlay (rate, announcedBlock);
+    }
+
+    /** Processes one block of n samples; input from inputFn (sample index, channel) or silence. */
+    juce::AudioBuffer<float>& block (int n, juce::MidiBuffer* midi = nullptr)
+    {
+        buffer.setSize (2, n, false, false, true);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < n; ++i)
+                buffer.setSample (ch, i, input ? input (position + i, ch) : 0.0f);
+        juce::MidiBuffer empty;
+        proc->processBlock (buffer, midi != nullptr ? *midi : empty);
+        position += n;
+        return buffer;
+    }
+
+    /** Runs total samples in blocks of blockSize, calling after() after each block. */
+    void run (juce::int64 total, int blockSize, const std::function<void (const juce::AudioBuffer<float>&)>& after = {})
+    {
+        while (total > 0)
+        {
+            const int n = (int) juce::jmin<juce::int64> (blockSize, total);
+            auto& b = block (n);
+            if (after)
+                after (b);
+            total -= n;
+        }
+    }
+
+    void noteOn (int note, int velocity = 100, int pos = 0)
+    {
+        juce::MidiBuffer m;
+        m.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) velocity), pos);
+        block (1, &m);
+    }
+
+    void noteOff (int note)
+    {
+        juce::MidiBuffer m;
+        m.addEvent (juce::MidiMessage::noteOff (1, note), 0);
+        block (1, &m);
+    }
+
+    std::vector<JumpEvent> drainJumps()
+    {
+        std::vector<JumpEvent> events;
+        JumpEvent e;
+        while (proc->display.jumps.pop (e))
+            events.push_back (e);
+        return events;
+    }
+
+    VantrelProcessorProbe probe() const { return VantrelProcessorProbe (*proc); }
+
+    FakePlayHead head;
+    std::unique_ptr<VantrelProcessor> proc;
+    juce::AudioBuffer<float> buffer;
+    std::function<float (juce::int64, int)> input;
+    juce::int64 position = 0;
+    double sampleRate = 48000.0;
+};
+
+inline bool allFinite (const juce::AudioBuffer<float>& b)
+{
+    for (int ch = 0; ch < b.getNumChannels(); ++ch)
+        for (int i = 0; i < b.getNumSamples(); ++i)
+            if (! std::isfinite (b.getSample (ch, i)))
+                return false;
+    return true;
+}
+} // namespace test
+} // namespace vantrel
