@@ -41,6 +41,15 @@ void countDownGate (Voice& v) noexcept
 void VantrelProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const int n = buffer.getNumSamples();
+
+    // A host that processes before preparing gets silence: nothing is sized yet.
+    if (history.left.buffer.empty())
+    {
+        buffer.clear();
+        midi.clear();
+        return;
+    }
+
     blockLeft = buffer.getWritePointer (0);
     blockRight = buffer.getWritePointer (1);
 

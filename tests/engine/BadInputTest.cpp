@@ -226,3 +226,22 @@ TEST (BlockSizes, PrepareAgainAtAnotherRateWithoutRelease)
         EXPECT_TRUE (finite) << rate;
     }
 }
+
+namespace
+{
+TEST (EngineBadInput, ProcessingBeforePrepareGivesSilence)
+{
+    VantrelProcessor p;
+    juce::AudioBuffer<float> buffer (2, 256);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (ch, i, 0.5f);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+
+    p.processBlock (buffer, midi);
+
+    EXPECT_EQ (buffer.getMagnitude (0, buffer.getNumSamples()), 0.0f);
+    EXPECT_TRUE (midi.isEmpty());
+}
+} // namespace
