@@ -4,13 +4,14 @@
 
 namespace tests
 {
-/** A fresh folder under the system's temporary folder, deleted with everything in it. */
+/** A fresh folder under the system's temporary folder, deleted with everything in it. The name
+    is random, so tests running in parallel processes never share one. */
 class TempFolder
 {
 public:
     TempFolder()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("jostrel-test-", "", false))
+                      .getNonexistentChildFile ("jostrel-test-" + juce::String::toHexString (juce::Random().nextInt64()), "", false))
     {
         folder.createDirectory();
     }
