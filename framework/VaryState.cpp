@@ -1,6 +1,7 @@
 #include "framework/VaryState.h"
 
 #include "framework/NoteDivisions.h"
+#include "framework/StateValues.h"
 
 #include <cmath>
 
@@ -107,7 +108,7 @@ void VaryState::read (const juce::ValueTree& vary)
 
     int newRate = defaultVaryRate;
     if (valid && vary.hasProperty (rateProperty))
-        newRate = juce::jlimit (0, lastRateIndex, (int) vary.getProperty (rateProperty));
+        newRate = juce::jlimit (0, lastRateIndex, readIntValue (vary.getProperty (rateProperty), defaultVaryRate));
     rate.store (newRate);
     countActive();
 }
