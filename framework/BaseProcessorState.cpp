@@ -1,11 +1,17 @@
 // State capture and apply, the host blob, and the Random amount.
 #include "framework/BaseProcessor.h"
 
+#include "framework/StateValues.h"
+
+#include <cmath>
+#include <set>
+
 namespace ombrel
 {
 namespace
 {
 const juce::Identifier paramsType { "PARAMS" };
+const juce::Identifier paramType { "PARAM" };
 const juce::Identifier extraType { "EXTRA" };
 const juce::Identifier varyType { "VARY" };
 const juce::Identifier idProperty { "id" };
@@ -33,9 +39,11 @@ void setWithGesture (juce::RangedAudioParameter& p, float normalised)
 
 void BaseProcessor::replaceExtraAndVary (juce::ValueTree& state)
 {
-    auto oldExtra = state.getChildWithName (extraType);
-    if (oldExtra.isValid())
-        state.removeChild (oldExtra, nullptr);
+    // Every old "EXTRA" and "VARY" goes, so that readers of the first one see the fresh one.
+    for (int i = state.getNumChildren(); --i >= 0;)
+        if (state.getChild (i).hasType (extraType) || state.getChild (i).hasType (varyType))
+            state.removeChild (i, nullptr);
+
     juce::ValueTree extra (extraType);
     writeExtraState (extra);
     state.appendChild (extra, nullptr);
@@ -63,10 +71,11 @@ void BaseProcessor::applyState (const juce::ValueTree& state)
         if (child.isValid())
         {
             const auto& range = ranged->getNormalisableRange();
-            float v = child.hasProperty (valueProperty) ? (float) child.getProperty (valueProperty) : 0.0f;
-            if (! std::isfinite (v))
-                v = range.convertFrom0to1 (ranged->getDefaultValue());
-            setWithGesture (*ranged, range.convertTo0to1 (range.snapToLegalValue (v)));
+            const double v = child.hasProperty (valueProperty) ? (double) child.getProperty (valueProperty) : 0.0;
+            // A value that is not a finite number takes the default; others are clamped by the range.
+            const float real = std::isfinite (v) ? (float) juce::jlimit ((double) range.start, (double) range.end, v)
+                                                 : range.convertFrom0to1 (ranged->getDefaultValue());
+            setWithGesture (*ranged, range.convertTo0to1 (range.snapToLegalValue (real)));
         }
         else if (ranged->getValue() != ranged->getDefaultValue())
         {
@@ -81,6 +90,7 @@ void BaseProcessor::applyState (const juce::ValueTree& state)
 void BaseProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto copy = parameters.copyState();
+    copy.setProperty (randomAmountProperty, (double) randomAmount.load(), nullptr);
     copy.setProperty (presetProperty, currentProgram.load(), nullptr);
     copy.setProperty (presetNameProperty, getPresetName(), nullptr);
     replaceExtraAndVary (copy);
@@ -99,34 +109,86 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (! tree.isValid())
         return;
 
-    // Values that are not finite numbers would reach the parameters as they are; give those
-    // children the parameter's default instead.
-    for (auto child : tree)
+    // The live tree stays "PARAMS" whatever the case of the blob's root.
+    if (! tree.hasType (paramsType))
     {
-        if (! child.hasProperty (valueProperty))
-            continue;
-        const double v = child.getProperty (valueProperty);
-        if (! std::isfinite (v))
-            if (auto* p = parameters.getParameter (child.getProperty (idProperty).toString()))
-                child.setProperty (valueProperty, (double) p->convertFrom0to1 (p->getDefaultValue()), nullptr);
+        juce::ValueTree renamed (paramsType);
+        renamed.copyPropertiesAndChildrenFrom (tree, nullptr);
+        tree = renamed;
     }
+
+    // Everything is read from the new tree before it becomes the live tree: once replaced, the
+    // live tree is shared with the message thread, which flushes parameter values into it.
+    // The parameter tree binds a parameter to every child carrying its id; only the first "PARAM"
+    // child of an id may, so the parameter and every later reader see the same child. Values
+    // that are not finite numbers would reach the parameters as they are: they take the default.
+    std::set<juce::String> listed;
+    for (int i = 0; i < tree.getNumChildren();)
+    {
+        auto child = tree.getChild (i);
+        const auto id = child.getProperty (idProperty).toString();
+        auto* p = child.hasProperty (idProperty) ? parameters.getParameter (id) : nullptr;
+        if (p == nullptr)
+        {
+            ++i;
+            continue;
+        }
+        if (! child.hasType (paramType))
+        {
+            child.removeProperty (idProperty, nullptr);
+            ++i;
+            continue;
+        }
+        if (! listed.insert (id).second)
+        {
+            tree.removeChild (i, nullptr);
+            continue;
+        }
+        if (child.hasProperty (valueProperty))
+        {
+            const double v = child.getProperty (valueProperty);
+            const auto& range = p->getNormalisableRange();
+            if (! std::isfinite (v))
+                child.setProperty (valueProperty, (double) p->convertFrom0to1 (p->getDefaultValue()), nullptr);
+            else if (v < range.start || v > range.end)
+                child.setProperty (valueProperty, juce::jlimit ((double) range.start, (double) range.end, v), nullptr);
+        }
+        ++i;
+    }
+
+    const int preset = readIntValue (tree.getProperty (presetProperty), 0);
+    const auto name = tree.hasProperty (presetNameProperty) ? tree.getProperty (presetNameProperty).toString() : juce::String ("Init");
+
+    // The Random amount scales Random's moves: keep it a number in 0..1.
+    float amount = (float) defaultRandomAmount;
+    if (tree.hasProperty (randomAmountProperty))
+    {
+        const double restored = tree.getProperty (randomAmountProperty);
+        amount = std::isfinite (restored) ? (float) juce::jlimit (0.0, 1.0, restored) : (float) defaultRandomAmount;
+        if ((double) amount != restored)
+            tree.setProperty (randomAmountProperty, (double) amount, nullptr);
+    }
+    else
+    {
+        tree.setProperty (randomAmountProperty, defaultRandomAmount, nullptr);
+    }
+
+    const auto extra = tree.getChildWithName (extraType);
+    const auto vary = tree.getChildWithName (varyType);
 
     parameters.replaceState (tree);
 
-    const auto newState = parameters.state;
     for (auto* p : getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-            if (! findParam (newState, ranged->getParameterID()).isValid() && ranged->getValue() != ranged->getDefaultValue())
+            if (listed.count (ranged->getParameterID()) == 0 && ranged->getValue() != ranged->getDefaultValue())
                 ranged->setValueNotifyingHost (ranged->getDefaultValue());
 
-    currentProgram.store (newState.hasProperty (presetProperty) ? (int) newState.getProperty (presetProperty) : 0);
-    setPresetName (newState.hasProperty (presetNameProperty) ? newState.getProperty (presetNameProperty).toString() : juce::String ("Init"));
+    currentProgram.store (preset);
+    setPresetName (name);
+    randomAmount.store (amount);
 
-    if (! parameters.state.hasProperty (randomAmountProperty))
-        parameters.state.setProperty (randomAmountProperty, defaultRandomAmount, nullptr);
-
-    readExtraState (newState.getChildWithName (extraType));
-    varyState.read (newState.getChildWithName (varyType));
+    readExtraState (extra);
+    varyState.read (vary);
 
     juce::WeakReference<BaseProcessor> weak (this);
     juce::MessageManager::callAsync ([weak]
@@ -141,14 +203,15 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     });
 }
 
+// The amount is kept beside the live tree, which a host restore replaces on its own thread;
+// a save writes it into the blob.
 float BaseProcessor::getRandomAmount() const
 {
-    const auto& value = parameters.state.getProperty (randomAmountProperty);
-    return value.isVoid() ? 0.3f : (float) value;
+    return randomAmount.load();
 }
 
 void BaseProcessor::setRandomAmount (float amount)
 {
-    parameters.state.setProperty (randomAmountProperty, (double) juce::jlimit (0.0f, 1.0f, amount), nullptr);
+    randomAmount.store (amount > 0.0f ? juce::jmin (amount, 1.0f) : 0.0f);
 }
 } // namespace ombrel
