@@ -4,6 +4,7 @@
 #include "framework/StateValues.h"
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace ombrel
@@ -27,6 +28,11 @@ juce::ValueTree findParam (const juce::ValueTree& state, const juce::String& id)
         if (child.hasProperty (idProperty) && child.getProperty (idProperty).toString() == id)
             return child;
     return {};
+}
+
+double defaultValueOf (const juce::RangedAudioParameter& p)
+{
+    return (double) p.convertFrom0to1 (p.getDefaultValue());
 }
 
 void setWithGesture (juce::RangedAudioParameter& p, float normalised)
@@ -144,17 +150,27 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
             tree.removeChild (i, nullptr);
             continue;
         }
-        if (child.hasProperty (valueProperty))
-        {
-            const double v = child.getProperty (valueProperty);
-            const auto& range = p->getNormalisableRange();
-            if (! std::isfinite (v))
-                child.setProperty (valueProperty, (double) p->convertFrom0to1 (p->getDefaultValue()), nullptr);
-            else if (v < range.start || v > range.end)
-                child.setProperty (valueProperty, juce::jlimit ((double) range.start, (double) range.end, v), nullptr);
-        }
+        const double v = child.getProperty (valueProperty, juce::var (std::numeric_limits<double>::quiet_NaN()));
+        const auto& range = p->getNormalisableRange();
+        if (! std::isfinite (v))
+            child.setProperty (valueProperty, defaultValueOf (*p), nullptr);
+        else if (v < range.start || v > range.end)
+            child.setProperty (valueProperty, juce::jlimit ((double) range.start, (double) range.end, v), nullptr);
         ++i;
     }
+
+    // A parameter without a child goes to its default (notifying the host, without a gesture).
+    // Its child carries the value: the parameter tree writes a value into a child only when the
+    // parameter changes, and captured states must list every value.
+    for (auto* p : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            if (listed.count (ranged->getParameterID()) == 0)
+            {
+                juce::ValueTree child (paramType);
+                child.setProperty (idProperty, ranged->getParameterID(), nullptr);
+                child.setProperty (valueProperty, defaultValueOf (*ranged), nullptr);
+                tree.appendChild (child, nullptr);
+            }
 
     const int preset = readIntValue (tree.getProperty (presetProperty), 0);
     const auto name = tree.hasProperty (presetNameProperty) ? tree.getProperty (presetNameProperty).toString() : juce::String ("Init");
@@ -164,9 +180,8 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (tree.hasProperty (randomAmountProperty))
     {
         const double restored = tree.getProperty (randomAmountProperty);
-        amount = std::isfinite (restored) ? (float) juce::jlimit (0.0, 1.0, restored) : (float) defaultRandomAmount;
-        if ((double) amount != restored)
-            tree.setProperty (randomAmountProperty, (double) amount, nullptr);
+        if (std::isfinite (restored))
+            amount = (float) juce::jlimit (0.0, 1.0, restored);
     }
     else
     {
@@ -177,11 +192,6 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     const auto vary = tree.getChildWithName (varyType);
 
     parameters.replaceState (tree);
-
-    for (auto* p : getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-            if (listed.count (ranged->getParameterID()) == 0 && ranged->getValue() != ranged->getDefaultValue())
-                ranged->setValueNotifyingHost (ranged->getDefaultValue());
 
     currentProgram.store (preset);
     setPresetName (name);
