@@ -30,6 +30,41 @@ juce::ValueTree findParam (const juce::ValueTree& state, const juce::String& id)
     return {};
 }
 
+// A state is two elements deep; JUCE's XML parser recurses once per level, and a host thread's
+// stack may be small.
+constexpr int maxNestingDepth = 64;
+
+// Upper bound of the element nesting of XML text (a '<' inside a comment counts too).
+int nestingDepth (const char* text, int length)
+{
+    int depth = 0, deepest = 0;
+    for (int i = 0; i < length && text[i] != 0; ++i)
+    {
+        if (text[i] == '<' && i + 1 < length && text[i + 1] != '/' && text[i + 1] != '?' && text[i + 1] != '!')
+            deepest = juce::jmax (deepest, ++depth);
+        else if ((text[i] == '<' && i + 1 < length && text[i + 1] == '/') || (text[i] == '/' && i + 1 < length && text[i + 1] == '>'))
+            --depth;
+    }
+    return deepest;
+}
+
+// The XML of a host blob as getXmlFromBinary reads it, but only when its text is valid UTF-8
+// (damaged text would not read the same after a save writes it back) and not nested deeper
+// than any state.
+std::unique_ptr<juce::XmlElement> xmlFromBlob (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != 0x21324356)
+        return {};
+
+    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    const auto* text = static_cast<const char*> (data) + 8;
+    const int textLength = juce::jmin (sizeInBytes - 8, length);
+    if (length <= 0 || ! juce::CharPointer_UTF8::isValidString (text, textLength) || nestingDepth (text, textLength) > maxNestingDepth)
+        return {};
+
+    return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+}
+
 double defaultValueOf (const juce::RangedAudioParameter& p)
 {
     return (double) p.convertFrom0to1 (p.getDefaultValue());
@@ -107,7 +142,7 @@ void BaseProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    auto xml = xmlFromBlob (data, sizeInBytes);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (paramsType.toString()))
         return;
 
@@ -127,7 +162,8 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     // live tree is shared with the message thread, which flushes parameter values into it.
     // The parameter tree binds a parameter to every child carrying its id; only the first "PARAM"
     // child of an id may, so the parameter and every later reader see the same child. Values
-    // that are not finite numbers would reach the parameters as they are: they take the default.
+    // that are not finite numbers would reach the parameters as they are: they take the default;
+    // values outside the range are clamped.
     std::set<juce::String> listed;
     for (int i = 0; i < tree.getNumChildren();)
     {
@@ -150,12 +186,11 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
             tree.removeChild (i, nullptr);
             continue;
         }
+        // The child keeps the number the parameter gets, not the text: a save writes the
+        // child back, and damaged text need not read the same after writing.
         const double v = child.getProperty (valueProperty, juce::var (std::numeric_limits<double>::quiet_NaN()));
         const auto& range = p->getNormalisableRange();
-        if (! std::isfinite (v))
-            child.setProperty (valueProperty, defaultValueOf (*p), nullptr);
-        else if (v < range.start || v > range.end)
-            child.setProperty (valueProperty, juce::jlimit ((double) range.start, (double) range.end, v), nullptr);
+        child.setProperty (valueProperty, std::isfinite (v) ? juce::jlimit ((double) range.start, (double) range.end, v) : defaultValueOf (*p), nullptr);
         ++i;
     }
 
