@@ -421,7 +421,7 @@ struct IgnoredBlob
 
 class HostRestoreIgnored : public ::testing::TestWithParam<IgnoredBlob> {};
 
-juce::MemoryBlock withLength (juce::MemoryBlock blob, juce::uint32 length)
+static juce::MemoryBlock withLength (juce::MemoryBlock blob, juce::uint32 length)
 {
     auto* bytes = static_cast<juce::uint8*> (blob.getData());
     for (int i = 0; i < 4; ++i)
@@ -429,7 +429,7 @@ juce::MemoryBlock withLength (juce::MemoryBlock blob, juce::uint32 length)
     return blob;
 }
 
-juce::MemoryBlock someBlob()
+static juce::MemoryBlock someBlob()
 {
     return blobFromXml ("<PARAMS preset=\"1\"><PARAM id=\"level\" value=\"0.9\"/></PARAMS>");
 }

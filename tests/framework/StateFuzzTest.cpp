@@ -91,9 +91,9 @@ protected:
 
         // Applied: JUCE's blob with valid UTF-8 text whose root is "PARAMS" in any case.
         const auto xml = juce::AudioProcessor::getXmlFromBinary (data, (int) size);
-        const bool validText = size > 8
-                            && juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + 8,
-                                                                      juce::jmin ((int) size - 8, (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4))));
+        const int length = size > 8 ? (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)) : 0;
+        const bool validText = length > 0
+                            && juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + 8, juce::jmin ((int) size - 8, length));
         if (xml == nullptr || ! validText || depthOf (*xml) > 64 || ! xml->getTagName().equalsIgnoreCase ("PARAMS"))
             EXPECT_TRUE (Snapshot::of (p) == before) << "a rejected blob changed the state (case " << cases << ")";
         else

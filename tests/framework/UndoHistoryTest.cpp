@@ -246,7 +246,7 @@ TEST_P (StatesEqual, FollowsTheToleranceAndChildRules)
     EXPECT_EQ (ombrel::BaseProcessor::statesEqual (GetParam().a, GetParam().b), GetParam().equal);
 }
 
-CompareCase withChange (const char* name, std::function<void (juce::ValueTree&)> change, bool equal)
+static CompareCase withChange (const char* name, std::function<void (juce::ValueTree&)> change, bool equal)
 {
     auto a = stateWith ({ { "x", 0.5 }, { "y", 1000.0 } });
     auto b = a.createCopy();
