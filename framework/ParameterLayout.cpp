@@ -52,7 +52,8 @@ void addFloat (ParameterLayout& layout, const char* id, const char* name, float 
                float defaultValue, const char* unit, float centre)
 {
     juce::NormalisableRange<float> range (min, max);
-    if (min < centre && centre < max)
+    // -1 means linear even where it lies inside the range (-24 .. 24).
+    if (centre != -1.0f && min < centre && centre < max)
         range.skew = std::log (0.5f) / std::log ((centre - min) / (max - min));
 
     const juce::String unitText (unit);

@@ -1,0 +1,219 @@
+#include "HostTool.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace hosttest
+{
+namespace
+{
+struct Scratch
+{
+    Scratch()
+        : dir (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                   .getChildFile ("jostrel-host-tests-" + juce::String (juce::Time::currentTimeMillis()) + "-"
+                                  + juce::String (juce::Random::getSystemRandom().nextInt (1 << 30))))
+    {
+        dir.createDirectory();
+        // The plug-in must never see the real documents folder.
+        const auto home = dir.getChildFile ("home");
+        home.getChildFile ("Documents").createDirectory();
+        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        setenv ("XDG_DOCUMENTS_DIR", home.getChildFile ("Documents").getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~Scratch() { dir.deleteRecursively(); }
+
+    juce::File dir;
+};
+
+Scratch& scratch()
+{
+    static Scratch s;
+    return s;
+}
+
+void parseLines (HostRun& run)
+{
+    for (const auto& line : juce::StringArray::fromLines (juce::String (juce::CharPointer_UTF8 (run.output.c_str()))))
+    {
+        if (line.startsWith ("jostrel-host: "))
+            continue; // a complaint on stderr
+        const int colon = line.indexOf (": ");
+        if (colon <= 0 || line.substring (0, colon).containsAnyOf (" \t"))
+            continue;
+        const auto key = line.substring (0, colon).toStdString();
+        const auto value = line.substring (colon + 2).toStdString();
+        run.lines.emplace_back (key, value);
+        run.facts[key] = value;
+    }
+}
+} // namespace
+
+std::string HostRun::get (const std::string& key) const
+{
+    const auto it = facts.find (key);
+    return it != facts.end() ? it->second : std::string();
+}
+
+double HostRun::number (const std::string& key) const
+{
+    const auto it = facts.find (key);
+    if (it == facts.end() || it->second.empty())
+        return std::numeric_limits<double>::quiet_NaN();
+    char* end = nullptr;
+    const double v = std::strtod (it->second.c_str(), &end);
+    return end != nullptr && *end == '\0' ? v : std::numeric_limits<double>::quiet_NaN();
+}
+
+std::vector<std::string> HostRun::all (const std::string& key) const
+{
+    std::vector<std::string> values;
+    for (const auto& [k, v] : lines)
+        if (k == key)
+            values.push_back (v);
+    return values;
+}
+
+std::vector<std::string> HostRun::keysStartingWith (const std::string& prefix) const
+{
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : facts)
+        if (k.compare (0, prefix.size(), prefix) == 0)
+            keys.push_back (k);
+    return keys;
+}
+
+juce::File builtBundle() { return juce::File (JOSTREL_TEST_BUNDLE); }
+juce::File hostTool() { return juce::File (JOSTREL_TEST_HOST_TOOL); }
+juce::File scratchDirectory() { return scratch().dir; }
+
+HostRun runHost (const std::vector<std::string>& args, int timeoutSeconds)
+{
+    scratch();
+
+    juce::StringArray command;
+    command.add (hostTool().getFullPathName());
+    bool namesPlugin = false;
+    for (const auto& a : args)
+    {
+        command.add (juce::String (juce::CharPointer_UTF8 (a.c_str())));
+        namesPlugin = namesPlugin || a == "--plugin" || a.rfind ("--plugin=", 0) == 0;
+    }
+    if (! namesPlugin)
+    {
+        command.add ("--plugin");
+        command.add (builtBundle().getFullPathName());
+    }
+
+    HostRun run;
+
+    // posix_spawn rather than juce::ChildProcess, which reports a child killed by a signal
+    // (a crash) as exit code 0.
+    int pipeEnds[2];
+    if (pipe (pipeEnds) != 0)
+    {
+        run.output = "pipe failed";
+        return run;
+    }
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addclose (&actions, pipeEnds[0]);
+    posix_spawn_file_actions_adddup2 (&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_adddup2 (&actions, pipeEnds[1], 2);
+    posix_spawn_file_actions_addclose (&actions, pipeEnds[1]);
+    posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
+
+    std::vector<std::string> argStrings;
+    for (const auto& c : command)
+        argStrings.push_back (c.toStdString());
+    std::vector<char*> argv;
+    for (auto& a : argStrings)
+        argv.push_back (a.data());
+    argv.push_back (nullptr);
+
+    pid_t pid = 0;
+    const int spawned = posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy (&actions);
+    close (pipeEnds[1]);
+    if (spawned != 0)
+    {
+        close (pipeEnds[0]);
+        run.output = "could not start " + argStrings[0];
+        return run;
+    }
+
+    // Read until the child closes its output; a child that hangs is killed at the deadline.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (timeoutSeconds);
+    juce::MemoryOutputStream collected;
+    char buffer[8192];
+    for (;;)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+        {
+            kill (pid, SIGKILL);
+            run.timedOut = true;
+            break;
+        }
+        pollfd fd { pipeEnds[0], POLLIN, 0 };
+        const int ready = poll (&fd, 1, (int) juce::jmin<long long> (left, 1000));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0)
+            continue;
+        const auto n = read (pipeEnds[0], buffer, sizeof (buffer));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        collected.write (buffer, (size_t) n);
+    }
+    close (pipeEnds[0]);
+
+    int status = 0;
+    while (waitpid (pid, &status, 0) < 0 && errno == EINTR) {}
+    if (run.timedOut)
+        run.exitCode = -1;
+    else if (WIFEXITED (status))
+        run.exitCode = WEXITSTATUS (status);
+    else if (WIFSIGNALED (status))
+        run.exitCode = 128 + WTERMSIG (status);
+
+    run.output = collected.toString().toStdString();
+    parseLines (run);
+    return run;
+}
+
+juce::AudioBuffer<float> readAudio (const juce::File& file, double* sampleRate)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    juce::AudioBuffer<float> buffer;
+    if (reader == nullptr)
+        return buffer;
+
+    buffer.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
+    if (sampleRate != nullptr)
+        *sampleRate = reader->sampleRate;
+    return buffer;
+}
+} // namespace hosttest

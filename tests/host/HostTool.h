@@ -1,0 +1,51 @@
+#pragma once
+
+// Runs the jostrel-host tool on the built bundle, as a child process, and reads its
+// "key: value" lines. Host-level tests of every part use it.
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_core/juce_core.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace hosttest
+{
+/** One run of jostrel-host. */
+struct HostRun
+{
+    int exitCode = -1;
+    bool timedOut = false;
+    std::string output;                                       // stdout and stderr as printed
+    std::vector<std::pair<std::string, std::string>> lines;   // every key: value line, in order
+    std::map<std::string, std::string> facts;                 // key -> last value
+
+    bool has (const std::string& key) const { return facts.count (key) != 0; }
+    /** The value of key, or "" when the tool printed none. */
+    std::string get (const std::string& key) const;
+    /** The value of key as a number; NaN when missing or not a number. */
+    double number (const std::string& key) const;
+    /** Every value printed for key, in order (keys that repeat, such as setup.param). */
+    std::vector<std::string> all (const std::string& key) const;
+    /** Every key that starts with prefix. */
+    std::vector<std::string> keysStartingWith (const std::string& prefix) const;
+
+    /** exit code 0 and the tool's "result" (when it printed one) is "pass". */
+    bool passed() const { return exitCode == 0 && ! timedOut && (! has ("result") || get ("result") == "pass"); }
+};
+
+/** Runs jostrel-host with args (the command first). --plugin is the built bundle unless args
+    name one. The child runs with HOME and XDG_DOCUMENTS_DIR in a temporary directory. */
+HostRun runHost (const std::vector<std::string>& args, int timeoutSeconds = 600);
+
+/** The bundle and the tool that the build made. */
+juce::File builtBundle();
+juce::File hostTool();
+
+/** A directory for this test process's files, removed when the process ends. */
+juce::File scratchDirectory();
+
+/** Reads a WAV (or any basic format) written by the tool; empty buffer when it cannot. */
+juce::AudioBuffer<float> readAudio (const juce::File& file, double* sampleRate = nullptr);
+} // namespace hosttest

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "CommandLine.h"
+
+namespace jhost
+{
+/** Exit codes of every command. */
+enum ExitCode
+{
+    exitOk = 0,
+    exitFailed = 1,     // a check failed or the output is not clean
+    exitUsage = 2,      // bad command line
+    exitLoadFailed = 3  // the bundle did not load
+};
+
+int runInfo (const CommandLine& args);
+int runRender (const CommandLine& args);
+int runState (const CommandLine& args);
+int runLifecycle (const CommandLine& args);
+int runValidate (const CommandLine& args);
+} // namespace jhost

@@ -1,0 +1,213 @@
+#include "HostedPlugin.h"
+
+#include "CommandLine.h"
+
+#include <cmath>
+#include <map>
+
+namespace jhost
+{
+namespace
+{
+juce::AudioPluginFormatManager& formatManager()
+{
+    static auto manager = []
+    {
+        auto m = std::make_unique<juce::AudioPluginFormatManager>();
+        m->addFormat (new juce::VST3PluginFormat());
+        return m;
+    }();
+    return *manager;
+}
+
+// Scanning loads the module; many instances of one bundle share the scan.
+bool describe (const juce::File& bundle, juce::PluginDescription& result, juce::String& error)
+{
+    static std::map<juce::String, juce::PluginDescription> cache;
+
+    const auto path = bundle.getFullPathName();
+    if (const auto it = cache.find (path); it != cache.end())
+    {
+        result = it->second;
+        return true;
+    }
+
+    if (! bundle.exists())
+    {
+        error = "no plug-in at " + path;
+        return false;
+    }
+
+    juce::OwnedArray<juce::PluginDescription> found;
+    for (auto* format : formatManager().getFormats())
+        format->findAllTypesForFile (found, path);
+
+    if (found.isEmpty())
+    {
+        error = "no VST 3 class found in " + path;
+        return false;
+    }
+
+    result = *found.getFirst();
+    cache[path] = result;
+    return true;
+}
+} // namespace
+
+void pumpMessages (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (juce::jmax (0, milliseconds));
+}
+
+juce::String vst3ParamIdFor (const juce::String& parameterId)
+{
+    // JUCE's wrapper: the string id's hash with the top bit cleared (its Studio One setting).
+    auto hash = (juce::uint32) parameterId.hashCode();
+    hash &= 0x7fffffffu;
+    return juce::String (hash);
+}
+
+juce::AudioChannelSet channelSetFor (int channels)
+{
+    if (channels <= 0)
+        return juce::AudioChannelSet::disabled();
+    if (channels == 1)
+        return juce::AudioChannelSet::mono();
+    if (channels == 2)
+        return juce::AudioChannelSet::stereo();
+    return juce::AudioChannelSet::discreteChannels (channels);
+}
+
+HostedPlugin::~HostedPlugin()
+{
+    if (instance != nullptr)
+    {
+        instance->releaseResources();
+        instance.reset();
+    }
+}
+
+std::unique_ptr<HostedPlugin> HostedPlugin::load (const juce::File& bundle, double sampleRate, int blockSize,
+                                                  juce::String& error)
+{
+    std::unique_ptr<HostedPlugin> plugin (new HostedPlugin());
+    if (! describe (bundle, plugin->desc, error))
+        return nullptr;
+
+    plugin->instance = formatManager().createPluginInstance (plugin->desc, sampleRate, blockSize, error);
+    if (plugin->instance == nullptr)
+    {
+        if (error.isEmpty())
+            error = "the plug-in could not be created";
+        return nullptr;
+    }
+
+    // The wrapper reports latency and parameter changes through messages.
+    pumpMessages (20);
+    return plugin;
+}
+
+juce::AudioProcessorParameter* HostedPlugin::findParameter (const juce::String& key) const
+{
+    const auto& params = instance->getParameters();
+
+    if (key.startsWithChar ('#'))
+    {
+        double index = -1.0;
+        if (parseNumber (key.substring (1), index) && index >= 0 && (int) index < params.size())
+            return params[(int) index];
+        return nullptr;
+    }
+
+    const auto vstId = vst3ParamIdFor (key);
+    for (auto* p : params)
+        if (auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
+            if (withId->getParameterID() == vstId)
+                return p;
+
+    for (auto* p : params)
+        if (p->getName (1024).equalsIgnoreCase (key))
+            return p;
+
+    return nullptr;
+}
+
+bool HostedPlugin::valueFromText (const juce::AudioProcessorParameter& param, const juce::String& text,
+                                  float& normalised, juce::String& error)
+{
+    double number = 0.0;
+
+    if (text.startsWithChar ('@'))
+    {
+        if (! parseNumber (text.substring (1), number))
+        {
+            error = "not a normalised value: " + text;
+            return false;
+        }
+        normalised = (float) number;
+        return true;
+    }
+
+    const int steps = param.getNumSteps();
+    if (param.isDiscrete() && steps > 1 && parseNumber (text, number) && number == std::floor (number))
+    {
+        normalised = (float) juce::jlimit (0.0, 1.0, number / (double) (steps - 1));
+        return true;
+    }
+
+    normalised = param.getValueForText (text);
+    return true;
+}
+
+bool HostedPlugin::setParameter (const juce::String& assignment, juce::String& error)
+{
+    if (! assignment.containsChar ('='))
+    {
+        error = "expected id=value, got " + assignment;
+        return false;
+    }
+
+    const auto key = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
+    const auto text = assignment.fromFirstOccurrenceOf ("=", false, false).trim();
+
+    auto* param = findParameter (key);
+    if (param == nullptr)
+    {
+        error = "no parameter " + key;
+        return false;
+    }
+
+    float normalised = 0.0f;
+    if (! valueFromText (*param, text, normalised, error))
+        return false;
+
+    param->beginChangeGesture();
+    param->setValueNotifyingHost (normalised);
+    param->endChangeGesture();
+    return true;
+}
+
+int HostedPlugin::findProgram (const juce::String& nameOrIndex) const
+{
+    double index = -1.0;
+    if (parseNumber (nameOrIndex, index))
+        return index >= 0 && (int) index < instance->getNumPrograms() && index == std::floor (index) ? (int) index : -1;
+
+    for (int i = 0; i < instance->getNumPrograms(); ++i)
+        if (instance->getProgramName (i).equalsIgnoreCase (nameOrIndex.trim()))
+            return i;
+
+    return -1;
+}
+
+bool HostedPlugin::setMainLayout (int inputChannels, int outputChannels)
+{
+    auto layout = instance->getBusesLayout();
+    if (layout.inputBuses.isEmpty() || layout.outputBuses.isEmpty())
+        return false;
+
+    layout.inputBuses.getReference (0) = channelSetFor (inputChannels);
+    layout.outputBuses.getReference (0) = channelSetFor (outputChannels);
+    return instance->setBusesLayout (layout);
+}
+} // namespace jhost

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+namespace jhost
+{
+/** Runs the host's message loop for about ms milliseconds. Message thread only. */
+void pumpMessages (int milliseconds);
+
+/** The VST 3 parameter id that JUCE's wrapper derives from a parameter's string id. */
+juce::String vst3ParamIdFor (const juce::String& parameterId);
+
+/** One plug-in instance loaded from a .vst3 bundle through JUCE's VST 3 hosting. */
+class HostedPlugin
+{
+public:
+    ~HostedPlugin();
+
+    /** Loads the bundle's first class and lets the plug-in settle. Message thread. */
+    static std::unique_ptr<HostedPlugin> load (const juce::File& bundle, double sampleRate, int blockSize,
+                                               juce::String& error);
+
+    juce::AudioPluginInstance& processor() const { return *instance; }
+    const juce::PluginDescription& description() const { return desc; }
+
+    /** A host parameter by the plug-in's id ("cutoff"), its host name ("Cutoff") or "#index". */
+    juce::AudioProcessorParameter* findParameter (const juce::String& key) const;
+
+    /** The normalised value for a text: "@0.25" is normalised already, an integer on a discrete
+        parameter is its step index, anything else goes through the plug-in's text-to-value. */
+    static bool valueFromText (const juce::AudioProcessorParameter& param, const juce::String& text,
+                               float& normalised, juce::String& error);
+
+    /** Sets "key=value" as an edit from the host's message thread (gesture, notify). */
+    bool setParameter (const juce::String& assignment, juce::String& error);
+
+    /** A program by index or by name (case-insensitive); -1 when there is none. */
+    int findProgram (const juce::String& nameOrIndex) const;
+
+    /** Main buses: 0 channels means the bus is disabled. Call while released. */
+    bool setMainLayout (int inputChannels, int outputChannels);
+
+private:
+    HostedPlugin() = default;
+
+    juce::PluginDescription desc;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
+
+/** The channel set for a channel count: 0 disabled, 1 mono, 2 stereo, else discrete. */
+juce::AudioChannelSet channelSetFor (int channels);
+} // namespace jhost

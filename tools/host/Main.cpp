@@ -1,0 +1,85 @@
+// jostrel-host: a console VST 3 host for the tests and for people who want to hear a render.
+#include "Commands.h"
+#include "Report.h"
+
+#include <juce_events/juce_events.h>
+
+#include <X11/Xlib.h>
+
+#include <cstdio>
+
+namespace
+{
+// Without a window manager (Xvfb) harmless errors such as BadAtom arrive; Xlib's default
+// handler would end the process.
+int ignoreXError (Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+const char* const usage = R"(usage: jostrel-host <command> [options]
+
+commands:
+  info        class, buses and accepted layouts, latency, tail, every parameter, programs
+  render      render audio through the plug-in and print peak, RMS, NaN, Inf, subnormal counts
+  state       save, restore into a fresh instance, compare values and blobs
+  lifecycle   create, prepare at changing rates and blocks, process, release, destroy, again
+  validate    the validator sequences (rates, random, reprepare, threads, state, instances)
+
+common options:
+  --plugin PATH         the .vst3 bundle (default: the bundle of this build)
+  --state FILE          restore a state first (a host state, or the plug-in's own blob)
+  --program P           a program by index or name
+  --param ID=VALUE      repeatable; ID is the plug-in's id, the host name or #index; VALUE is
+                        plain units ("300", "2 kHz"), a step index for choices and switches,
+                        a choice text, or @x for a normalised value
+  --settle SECONDS      run the message loop this long after the set-up
+
+render:
+  --rate HZ (48000)  --block N (512)  --random-blocks [--seed N]  --seconds S (2)
+  --tempo BPM (120)  --no-tempo  --no-position  --stopped  --ppq START
+  --input silence | sine[:HZ[:DB]] | noise[:DB] | impulse[:SECONDS] | FILE.wav
+  --note NOTE[:VELOCITY[:START[:LENGTH]]]   repeatable, seconds
+  --in-channels N (2)  --out-channels N (2)  --out FILE.wav (32-bit float)
+
+info:       --no-midi-cc (leave out the wrapper's MIDI CC parameters)
+state:      --out FILE (host state)  --plugin-out FILE (the plug-in's own bytes)
+lifecycle:  --cycles N (3)  --rates LIST  --blocks LIST  --seconds S (0.25)
+validate:   --checks LIST (all)  --seconds S (1)  --instances N (16)
+
+Output is one "key: value" line per fact; exit code 0 pass, 1 fail, 2 usage, 3 load failure.
+)";
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    XInitThreads();
+    XSetErrorHandler (ignoreXError);
+    std::setvbuf (stdout, nullptr, _IOLBF, 0);
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    const jhost::CommandLine args (argc, argv);
+    const auto& command = args.command();
+
+    int (*run) (const jhost::CommandLine&) = nullptr;
+    if (command == "info") run = jhost::runInfo;
+    else if (command == "render") run = jhost::runRender;
+    else if (command == "state") run = jhost::runState;
+    else if (command == "lifecycle") run = jhost::runLifecycle;
+    else if (command == "validate") run = jhost::runValidate;
+
+    if (run == nullptr || args.has ("help"))
+    {
+        std::fputs (usage, run == nullptr && ! args.has ("help") ? stderr : stdout);
+        return args.has ("help") ? jhost::exitOk : jhost::exitUsage;
+    }
+
+    const int result = run (args);
+
+    if (const auto unused = args.unusedOptions(); ! unused.isEmpty())
+    {
+        jhost::complain ("unknown option(s): " + unused.joinIntoString (" "));
+        return jhost::exitUsage;
+    }
+    return result;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <map>
+
+namespace jhost
+{
+/** The component's bytes inside a host state (JUCE's "VST3PluginState" XML blob): the plug-in's
+    own blob followed by the wrapper's trailer. Empty when the state holds none. */
+juce::MemoryBlock componentStateOf (const juce::MemoryBlock& hostState);
+
+/** The plug-in's own state tree ("PARAMS") inside a host state; invalid when it does not parse. */
+juce::ValueTree pluginTreeOf (const juce::MemoryBlock& hostState);
+
+/** Parameter id to the "value" text of every "PARAM" child. */
+std::map<juce::String, juce::String> parameterValuesOf (const juce::ValueTree& pluginTree);
+
+/** A host state from a file: a host state as it is, anything else (the plug-in's own blob, or
+    arbitrary bytes) wrapped as the component's state. */
+juce::MemoryBlock hostStateFromFileData (const juce::MemoryBlock& fileData);
+
+/** The instance's host state, as a host saves it. Message thread. */
+juce::MemoryBlock saveState (juce::AudioPluginInstance& instance);
+} // namespace jhost

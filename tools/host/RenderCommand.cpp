@@ -1,0 +1,76 @@
+// render: runs audio, MIDI notes and a play head through the plug-in and writes the result.
+#include "Commands.h"
+#include "Report.h"
+#include "Setup.h"
+
+namespace jhost
+{
+int runRender (const CommandLine& args)
+{
+    RenderSettings settings;
+    std::vector<Note> notes;
+    if (! renderSettingsFrom (args, settings) || ! notesFrom (args, notes))
+        return exitUsage;
+
+    InputSignal input;
+    juce::String error;
+    if (! input.parse (args.get ("input", "silence"), settings.sampleRate, error))
+    {
+        complain (error);
+        return exitUsage;
+    }
+
+    auto plugin = loadPlugin (args, settings.sampleRate, settings.blockSize);
+    if (plugin == nullptr)
+        return exitLoadFailed;
+
+    if (! plugin->setMainLayout (settings.inputChannels, settings.outputChannels))
+    {
+        complain ("the plug-in refuses " + juce::String (settings.inputChannels) + " in, "
+                  + juce::String (settings.outputChannels) + " out");
+        return exitFailed;
+    }
+
+    if (! applySetup (*plugin, args))
+        return exitUsage;
+
+    Renderer renderer (plugin->processor(), settings, input, notes);
+    renderer.prepare();
+    settle (args, 0.1);
+
+    const auto output = renderer.run();
+    plugin->processor().releaseResources();
+
+    report ("render.sample_rate", settings.sampleRate);
+    report ("render.block_size", settings.randomBlocks ? juce::String ("random") : juce::String (settings.blockSize));
+    report ("render.blocks", renderer.blocksRendered());
+    report ("render.smallest_block", renderer.smallestBlock());
+    report ("render.largest_block", renderer.largestBlock());
+    report ("render.seconds", settings.seconds);
+    report ("render.samples", output.getNumSamples());
+    report ("render.channels", output.getNumChannels());
+    report ("render.tempo", settings.tempo ? formatNumber (settings.bpm) : juce::String ("none"));
+    report ("render.transport", juce::String (settings.playing ? "playing" : "stopped"));
+    report ("render.input", input.describe());
+    report ("render.notes", (int) notes.size());
+
+    const auto stats = SampleStats::of (output);
+    stats.report ("output");
+    for (int ch = 0; ch < output.getNumChannels(); ++ch)
+        SampleStats::of (output, ch).report ("output.ch" + juce::String (ch));
+
+    if (args.has ("out"))
+    {
+        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (args.get ("out"));
+        if (! writeWav (file, output, settings.sampleRate, error))
+        {
+            complain (error);
+            return exitFailed;
+        }
+        report ("output.file", file.getFullPathName());
+    }
+
+    report ("result", juce::String (stats.clean() ? "pass" : "fail"));
+    return stats.clean() ? exitOk : exitFailed;
+}
+} // namespace jhost

@@ -1,0 +1,111 @@
+#include "Setup.h"
+
+#include "PluginState.h"
+#include "Report.h"
+
+namespace jhost
+{
+juce::File bundleFrom (const CommandLine& args)
+{
+    const auto path = args.get ("plugin", JOSTREL_HOST_DEFAULT_BUNDLE);
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+
+std::unique_ptr<HostedPlugin> loadPlugin (const CommandLine& args, double sampleRate, int blockSize)
+{
+    juce::String error;
+    auto plugin = HostedPlugin::load (bundleFrom (args), sampleRate, blockSize, error);
+    if (plugin == nullptr)
+        complain ("cannot load the plug-in: " + error);
+    return plugin;
+}
+
+bool applySetup (HostedPlugin& plugin, const CommandLine& args)
+{
+    if (args.has ("state"))
+    {
+        const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (args.get ("state"));
+        juce::MemoryBlock data;
+        if (! file.existsAsFile() || (file.getSize() > 0 && ! file.loadFileAsData (data)))
+        {
+            complain ("cannot read the state file " + file.getFullPathName());
+            return false;
+        }
+        const auto state = hostStateFromFileData (data);
+        plugin.processor().setStateInformation (state.getData(), (int) state.getSize());
+        report ("setup.state", file.getFullPathName());
+    }
+
+    if (args.has ("program"))
+    {
+        const int index = plugin.findProgram (args.get ("program"));
+        if (index < 0)
+        {
+            complain ("no program " + args.get ("program"));
+            return false;
+        }
+        plugin.processor().setCurrentProgram (index);
+        report ("setup.program", index);
+        report ("setup.program_name", plugin.processor().getProgramName (index));
+    }
+
+    for (const auto& assignment : args.getAll ("param"))
+    {
+        juce::String error;
+        if (! plugin.setParameter (assignment, error))
+        {
+            complain (error);
+            return false;
+        }
+        report ("setup.param", assignment);
+    }
+
+    return true;
+}
+
+bool renderSettingsFrom (const CommandLine& args, RenderSettings& s)
+{
+    s.sampleRate = args.getDouble ("rate", s.sampleRate);
+    s.blockSize = args.getInt ("block", s.blockSize);
+    s.randomBlocks = args.has ("random-blocks");
+    s.seed = args.getInt ("seed", (int) s.seed);
+    s.seconds = args.getDouble ("seconds", s.seconds);
+    s.bpm = args.getDouble ("tempo", s.bpm);
+    s.tempo = ! args.has ("no-tempo");
+    s.position = ! args.has ("no-position");
+    s.playing = ! args.has ("stopped");
+    s.startPpq = args.getDouble ("ppq", s.startPpq);
+    s.inputChannels = args.getInt ("in-channels", s.inputChannels);
+    s.outputChannels = args.getInt ("out-channels", s.outputChannels);
+
+    if (! (s.sampleRate >= 1000.0 && s.sampleRate <= 768000.0))
+        return complain ("--rate must be 1000 .. 768000"), false;
+    if (s.blockSize < 1 || s.blockSize > 65536)
+        return complain ("--block must be 1 .. 65536"), false;
+    if (! (s.seconds >= 0.0 && s.seconds <= 3600.0))
+        return complain ("--seconds must be 0 .. 3600"), false;
+    if (s.inputChannels < 0 || s.inputChannels > 8 || s.outputChannels < 1 || s.outputChannels > 8)
+        return complain ("--in-channels must be 0 .. 8, --out-channels 1 .. 8"), false;
+    return true;
+}
+
+bool notesFrom (const CommandLine& args, std::vector<Note>& notes)
+{
+    for (const auto& text : args.getAll ("note"))
+    {
+        Note note;
+        juce::String error;
+        if (! Note::parse (text, note, error))
+            return complain (error), false;
+        notes.push_back (note);
+    }
+    return true;
+}
+
+void settle (const CommandLine& args, double defaultSeconds)
+{
+    const double seconds = args.getDouble ("settle", defaultSeconds);
+    if (seconds > 0.0)
+        pumpMessages ((int) (seconds * 1000.0));
+}
+} // namespace jhost

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace jhost
+{
+/** The input fed to the plug-in: silence, sine, noise, impulse or a WAV file (looped). */
+class InputSignal
+{
+public:
+    /** "silence", "sine[:freq[:dB]]", "noise[:dB]", "impulse[:interval seconds]" or a file path. */
+    bool parse (const juce::String& description, double sampleRate, juce::String& error);
+
+    /** Writes samples [start, start + n) of every channel into the buffer at offset 0. */
+    void fill (juce::AudioBuffer<float>& buffer, int channels, juce::int64 start, int n);
+
+    juce::String describe() const;
+
+private:
+    enum class Kind { silence, sine, noise, impulse, file };
+    Kind kind = Kind::silence;
+    double rate = 48000.0, frequency = 440.0, gain = 0.5, interval = 0.0;
+    juce::AudioBuffer<float> fileData;
+    juce::String source;
+    juce::Random random { 0x1234 };
+};
+
+/** What the output contains: peak, RMS and the count of bad samples. */
+struct SampleStats
+{
+    double peak = 0.0, rms = 0.0;
+    juce::int64 nan = 0, inf = 0, subnormal = 0, samples = 0;
+
+    bool clean() const { return nan == 0 && inf == 0 && subnormal == 0; }
+    static SampleStats of (const juce::AudioBuffer<float>& buffer, int channel = -1);
+    /** Prints the stats under prefix ("output" gives output.peak, output.rms ...). */
+    void report (const juce::String& prefix) const;
+};
+
+/** Writes a 32-bit float WAV. */
+bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate, juce::String& error);
+
+/** Reads any file JUCE's basic formats read, resampled by nothing: the file's own rate is reported. */
+bool readAudioFile (const juce::File& file, juce::AudioBuffer<float>& buffer, double& sampleRate, juce::String& error);
+} // namespace jhost

@@ -1,0 +1,361 @@
+// validate: the sequences that professional plug-in validators run.
+#include "Commands.h"
+#include "PluginState.h"
+#include "Report.h"
+#include "Setup.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace jhost
+{
+namespace
+{
+const double validatorRates[] = { 44100.0, 48000.0, 96000.0 };
+const int validatorBlocks[] = { 64, 128, 256, 512, 1024 };
+
+struct Context
+{
+    const CommandLine& args;
+    double seconds;
+    int instances;
+};
+
+std::vector<Note> someNotes (double seconds)
+{
+    return { { 60, 100, 0.0, seconds * 0.5 }, { 67, 80, seconds * 0.25, seconds * 0.5 }, { 48, 127, seconds * 0.5, seconds } };
+}
+
+/** Renders one configuration on the message thread; reports and returns whether the output is clean. */
+bool renderClean (HostedPlugin& plugin, const RenderSettings& s, const juce::String& key)
+{
+    InputSignal input;
+    juce::String error;
+    input.parse ("noise:-12", s.sampleRate, error);
+    Renderer renderer (plugin.processor(), s, input, someNotes (s.seconds));
+    renderer.prepare();
+    const auto stats = SampleStats::of (renderer.run());
+    plugin.processor().releaseResources();
+
+    report (key, juce::String (stats.clean() ? "clean" : "dirty") + " nan " + juce::String (stats.nan) + " inf "
+                     + juce::String (stats.inf) + " subnormal " + juce::String (stats.subnormal) + " peak "
+                     + formatNumber (stats.peak));
+    return stats.clean();
+}
+
+/** The host parameters that carry one of the plug-in's values, plus the wrapper's bypass. */
+std::vector<juce::AudioProcessorParameter*> pluginParameters (HostedPlugin& plugin)
+{
+    std::vector<juce::AudioProcessorParameter*> result;
+    for (const auto& [id, value] : parameterValuesOf (pluginTreeOf (saveState (plugin.processor()))))
+        if (auto* p = plugin.findParameter (id))
+            result.push_back (p);
+    return result;
+}
+
+/** A value that the plug-in keeps exactly: whole steps for discrete parameters. */
+float randomValueFor (const juce::AudioProcessorParameter& p, juce::Random& random)
+{
+    const int steps = p.getNumSteps();
+    if (p.isDiscrete() && steps > 1)
+        return (float) random.nextInt (steps) / (float) (steps - 1);
+    return random.nextFloat();
+}
+
+void randomise (const std::vector<juce::AudioProcessorParameter*>& params, juce::Random& random)
+{
+    for (auto* p : params)
+    {
+        p->beginChangeGesture();
+        p->setValueNotifyingHost (randomValueFor (*p, random));
+        p->endChangeGesture();
+    }
+}
+
+bool checkRates (const Context& c)
+{
+    auto plugin = loadPlugin (c.args);
+    if (plugin == nullptr)
+        return false;
+
+    bool ok = true;
+    int run = 0;
+    for (const double rate : validatorRates)
+        for (const int block : validatorBlocks)
+        {
+            plugin->processor().setCurrentProgram (run++ % juce::jmax (1, plugin->processor().getNumPrograms()));
+            RenderSettings s;
+            s.sampleRate = rate;
+            s.blockSize = block;
+            s.seconds = c.seconds;
+            ok = renderClean (*plugin, s, "validate.rates." + juce::String ((int) rate) + "." + juce::String (block)) && ok;
+        }
+    return ok;
+}
+
+bool checkRandomBlocks (const Context& c)
+{
+    auto plugin = loadPlugin (c.args);
+    if (plugin == nullptr)
+        return false;
+
+    bool ok = true;
+    const int programs = juce::jmax (1, plugin->processor().getNumPrograms());
+    for (const double rate : validatorRates)
+        for (int program = 0; program < programs; ++program)
+        {
+            plugin->processor().setCurrentProgram (program);
+            RenderSettings s;
+            s.sampleRate = rate;
+            s.blockSize = 1024;
+            s.randomBlocks = true;
+            s.seed = program * 7919 + (int) rate;
+            s.seconds = c.seconds;
+            ok = renderClean (*plugin, s, "validate.random." + juce::String ((int) rate) + ".program" + juce::String (program)) && ok;
+        }
+    return ok;
+}
+
+bool checkReprepare (const Context& c)
+{
+    auto plugin = loadPlugin (c.args);
+    if (plugin == nullptr)
+        return false;
+
+    InputSignal input;
+    juce::String error;
+    input.parse ("sine:220:-6", 44100.0, error);
+
+    // prepareToPlay again at a new rate and block size without releaseResources in between.
+    const std::pair<double, int> steps[] = { { 44100.0, 512 }, { 96000.0, 256 }, { 48000.0, 1024 }, { 48000.0, 64 } };
+    SampleStats total;
+    for (const auto& [rate, block] : steps)
+    {
+        RenderSettings s;
+        s.sampleRate = rate;
+        s.blockSize = block;
+        s.seconds = c.seconds * 0.5;
+        Renderer renderer (plugin->processor(), s, input, someNotes (s.seconds));
+        renderer.prepare();
+        const auto stats = SampleStats::of (renderer.run());
+        total.nan += stats.nan;
+        total.inf += stats.inf;
+        total.subnormal += stats.subnormal;
+    }
+    plugin->processor().releaseResources();
+    report ("validate.reprepare.nan", total.nan);
+    report ("validate.reprepare.inf", total.inf);
+    report ("validate.reprepare.subnormal", total.subnormal);
+    return total.clean();
+}
+
+bool checkThreads (const Context& c)
+{
+    auto plugin = loadPlugin (c.args);
+    if (plugin == nullptr)
+        return false;
+
+    const auto params = pluginParameters (*plugin);
+    RenderSettings s;
+    s.randomBlocks = true;
+    s.blockSize = 512;
+    s.seconds = 30.0; // an upper bound: the message thread ends the render
+    InputSignal input;
+    juce::String error;
+    input.parse ("noise:-12", s.sampleRate, error);
+
+    Renderer renderer (plugin->processor(), s, input, someNotes (10.0));
+    renderer.prepare();
+
+    std::atomic<bool> stop { false }, done { false };
+    std::atomic<int> audioEdits { 0 };
+    juce::AudioBuffer<float> output;
+
+    // The audio thread automates while the message thread edits, changes programs and pumps.
+    std::thread audio ([&]
+    {
+        juce::Random random (42);
+        output = renderer.run ([&] (int)
+        {
+            if (! params.empty())
+            {
+                auto* p = params[(size_t) random.nextInt ((int) params.size())];
+                p->setValue (randomValueFor (*p, random));
+                ++audioEdits;
+            }
+            // Paced a little, so that both threads are busy at the same time.
+            std::this_thread::sleep_for (std::chrono::microseconds (100));
+            return ! stop.load();
+        });
+        done = true;
+    });
+
+    juce::Random random (7);
+    const int wantedEdits = juce::jmax (100, (int) (c.seconds * 400.0));
+    int messageEdits = 0, programChanges = 0;
+    while (! done && messageEdits < wantedEdits)
+    {
+        if (! params.empty())
+        {
+            auto* p = params[(size_t) random.nextInt ((int) params.size())];
+            p->beginChangeGesture();
+            p->setValueNotifyingHost (randomValueFor (*p, random));
+            p->endChangeGesture();
+        }
+        ++messageEdits;
+        if (messageEdits % 50 == 0 && plugin->processor().getNumPrograms() > 1)
+        {
+            plugin->processor().setCurrentProgram (random.nextInt (plugin->processor().getNumPrograms()));
+            ++programChanges;
+        }
+        pumpMessages (0);
+    }
+    stop = true;
+    audio.join();
+    plugin->processor().releaseResources();
+
+    juce::AudioBuffer<float> rendered (output.getNumChannels(), (int) renderer.samplesRendered());
+    for (int ch = 0; ch < output.getNumChannels(); ++ch)
+        rendered.copyFrom (ch, 0, output, ch, 0, rendered.getNumSamples());
+    const auto stats = SampleStats::of (rendered);
+
+    report ("validate.threads.audio_edits", audioEdits.load());
+    report ("validate.threads.message_edits", messageEdits);
+    report ("validate.threads.program_changes", programChanges);
+    report ("validate.threads.blocks", renderer.blocksRendered());
+    stats.report ("validate.threads.output");
+    return stats.clean() && audioEdits > 0 && messageEdits > 0;
+}
+
+bool checkState (const Context& c)
+{
+    auto plugin = loadPlugin (c.args);
+    if (plugin == nullptr)
+        return false;
+
+    auto params = pluginParameters (*plugin);
+    if (auto* bypass = plugin->processor().getBypassParameter())
+        params.push_back (bypass);
+
+    juce::Random random (2024);
+    randomise (params, random);
+    pumpMessages (50);
+
+    const auto saved = saveState (plugin->processor());
+    std::vector<float> expected;
+    for (auto* p : params)
+        expected.push_back (p->getValue());
+    const auto savedValues = parameterValuesOf (pluginTreeOf (saved));
+
+    randomise (params, random);
+    pumpMessages (50);
+    plugin->processor().setStateInformation (saved.getData(), (int) saved.getSize());
+    pumpMessages (50);
+
+    int hostMismatches = 0;
+    for (size_t i = 0; i < params.size(); ++i)
+        if (std::abs (params[i]->getValue() - expected[i]) > 1.0e-5f)
+        {
+            ++hostMismatches;
+            report ("validate.state.host_mismatch." + params[i]->getName (1024),
+                    formatNumber (expected[i]) + " -> " + formatNumber (params[i]->getValue()));
+        }
+
+    // JUCE's parameter tree takes a restored float through its normalised form, which may move
+    // a skewed value by a few units in the last place: count those apart from real mismatches.
+    const auto restoredValues = parameterValuesOf (pluginTreeOf (saveState (plugin->processor())));
+    int mismatches = 0, inexact = 0;
+    for (const auto& [id, value] : savedValues)
+    {
+        const auto it = restoredValues.find (id);
+        const auto restored = it == restoredValues.end() ? juce::String ("(missing)") : it->second;
+        if (restored == value)
+            continue;
+
+        double a = 0.0, b = 0.0;
+        const bool close = parseNumber (value, a) && parseNumber (restored, b)
+                           && std::abs (a - b) <= 1.0e-5 * juce::jmax (1.0, std::abs (a));
+        ++(close ? inexact : mismatches);
+        report (juce::String ("validate.state.") + (close ? "inexact." : "mismatch.") + id, value + " -> " + restored);
+    }
+    report ("validate.state.inexact_count", inexact);
+
+    report ("validate.state.params", (int) params.size());
+    report ("validate.state.values", (int) savedValues.size());
+    report ("validate.state.host_mismatch_count", hostMismatches);
+    report ("validate.state.mismatch_count", mismatches);
+    return ! savedValues.empty() && hostMismatches == 0 && mismatches == 0;
+}
+
+bool checkInstances (const Context& c)
+{
+    bool ok = true;
+    RenderSettings s;
+    s.seconds = 0.05;
+    s.blockSize = 256;
+
+    for (int i = 0; i < c.instances; ++i)
+    {
+        auto plugin = loadPlugin (c.args);
+        if (plugin == nullptr)
+            return false;
+        ok = renderClean (*plugin, s, "validate.instances.sequential." + juce::String (i)) && ok;
+    }
+
+    // Several alive at once, processing in turn, destroyed in creation order.
+    std::vector<std::unique_ptr<HostedPlugin>> alive;
+    for (int i = 0; i < juce::jmax (2, c.instances / 4); ++i)
+    {
+        auto plugin = loadPlugin (c.args);
+        if (plugin == nullptr)
+            return false;
+        alive.push_back (std::move (plugin));
+    }
+    for (size_t i = 0; i < alive.size(); ++i)
+        ok = renderClean (*alive[i], s, "validate.instances.together." + juce::String ((int) i)) && ok;
+    alive.clear();
+    pumpMessages (10);
+
+    report ("validate.instances.count", c.instances + juce::jmax (2, c.instances / 4));
+    return ok;
+}
+} // namespace
+
+int runValidate (const CommandLine& args)
+{
+    const Context context { args, args.getDouble ("seconds", 1.0), args.getInt ("instances", 16) };
+
+    const std::vector<std::pair<const char*, bool (*) (const Context&)>> checks {
+        { "rates", checkRates },   { "random", checkRandomBlocks }, { "reprepare", checkReprepare },
+        { "threads", checkThreads }, { "state", checkState },       { "instances", checkInstances },
+    };
+
+    auto wanted = juce::StringArray::fromTokens (args.get ("checks", "all"), ",", "");
+    wanted.trim();
+    for (const auto& name : wanted)
+    {
+        bool known = name == "all";
+        for (const auto& check : checks)
+            known = known || name == check.first;
+        if (! known)
+        {
+            complain ("unknown check " + name + " (rates, random, reprepare, threads, state, instances, all)");
+            return exitUsage;
+        }
+    }
+
+    bool pass = true;
+    for (const auto& [name, run] : checks)
+    {
+        if (! wanted.contains ("all") && ! wanted.contains (name))
+            continue;
+        const bool ok = run (context);
+        report (juce::String ("validate.") + name, juce::String (ok ? "pass" : "fail"));
+        pass = pass && ok;
+    }
+
+    report ("result", juce::String (pass ? "pass" : "fail"));
+    return pass ? exitOk : exitFailed;
+}
+} // namespace jhost
