@@ -86,7 +86,9 @@ void prepare (vantrel::VantrelProcessor& p)
 
 TEST (StateConcurrency, RestoreSaveAndProgramChangesWhileProcessing)
 {
-    const auto [a, b] = twoStates();
+    const auto states = twoStates();
+    const auto& a = states.first;
+    const auto& b = states.second;
     vantrel::VantrelProcessor p;
     prepare (p);
 
@@ -133,7 +135,8 @@ TEST (StateConcurrency, RestoreSaveAndProgramChangesWhileProcessing)
 
 TEST (StateConcurrency, AudioKeepsRunningWhileARestoreHoldsTheTreeLock)
 {
-    const auto [a, b] = twoStates();
+    const auto states = twoStates();
+    const auto& a = states.first;
     vantrel::VantrelProcessor p;
     prepare (p);
 
