@@ -4,6 +4,7 @@
 #include "framework/StateValues.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <set>
 
@@ -34,16 +35,67 @@ juce::ValueTree findParam (const juce::ValueTree& state, const juce::String& id)
 // stack may be small.
 constexpr int maxNestingDepth = 64;
 
-// Upper bound of the element nesting of XML text (a '<' inside a comment counts too).
+// The element nesting of XML text, as deep as the parser would go or deeper: markup inside
+// comments, CDATA sections, processing instructions and the document type is skipped, quoted
+// attribute values are skipped, and every other '<' that opens a tag goes one level down.
 int nestingDepth (const char* text, int length)
 {
-    int depth = 0, deepest = 0;
-    for (int i = 0; i < length && text[i] != 0; ++i)
+    const auto whole = juce::String::fromUTF8 (text, length);
+    const auto* t = whole.toRawUTF8();
+    const int n = (int) strlen (t);
+
+    const auto skipPast = [&] (int from, const char* end)
     {
-        if (text[i] == '<' && i + 1 < length && text[i + 1] != '/' && text[i + 1] != '?' && text[i + 1] != '!')
-            deepest = juce::jmax (deepest, ++depth);
-        else if ((text[i] == '<' && i + 1 < length && text[i + 1] == '/') || (text[i] == '/' && i + 1 < length && text[i + 1] == '>'))
-            --depth;
+        const auto* found = strstr (t + from, end);
+        return found == nullptr ? n : (int) (found - t) + (int) strlen (end);
+    };
+
+    int depth = 0, deepest = 0;
+    for (int i = 0; i < n;)
+    {
+        if (t[i] != '<')
+        {
+            ++i;
+            continue;
+        }
+        if (strncmp (t + i, "<!--", 4) == 0)
+            i = skipPast (i + 4, "-->");
+        else if (strncmp (t + i, "<![CDATA[", 9) == 0)
+            i = skipPast (i + 9, "]]>");
+        else if (t[i + 1] == '?')
+            i = skipPast (i + 2, "?>");
+        else if (t[i + 1] == '!')
+        {
+            // A document type, perhaps with an internal subset in brackets.
+            int brackets = 0;
+            for (++i; i < n && ! (t[i] == '>' && brackets == 0); ++i)
+                brackets += t[i] == '[' ? 1 : (t[i] == ']' ? -1 : 0);
+            ++i;
+        }
+        else
+        {
+            const bool closing = t[i + 1] == '/';
+            bool empty = false;
+            char quote = 0;
+            for (++i; i < n; ++i)
+            {
+                if (quote != 0)
+                    quote = t[i] == quote ? 0 : quote;
+                else if (t[i] == '"' || t[i] == '\'')
+                    quote = t[i];
+                else if (t[i] == '>')
+                    break;
+                else
+                    empty = t[i] == '/' && t[i + 1] == '>';
+            }
+            ++i;
+            if (closing)
+                depth = juce::jmax (0, depth - 1);
+            else if (! empty)
+                deepest = juce::jmax (deepest, ++depth);
+            else
+                deepest = juce::jmax (deepest, depth + 1);
+        }
     }
     return deepest;
 }

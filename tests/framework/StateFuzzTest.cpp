@@ -369,13 +369,23 @@ TEST_F (StateFuzz, DeeplyNestedElements)
     for (int depth : { 10, 62, 63, 64, 100, 1000, 5000 })
     {
         juce::MemoryOutputStream text;
-        text << "<PARAMS>";
+        text << "<PARAMS preset=\"" << depth << "\">";
         for (int i = 0; i < depth; ++i)
             text << "<A>";
         for (int i = 0; i < depth; ++i)
             text << "</A>";
         text << "</PARAMS>";
         feedXml (text.toString());
+
+        // Closing markup where the parser sees none must not hide the depth.
+        juce::MemoryOutputStream hidden;
+        hidden << "<PARAMS preset=\"" << depth << "\" a=\"" << juce::String::repeatedString ("/>", depth) << "\">";
+        for (int i = 0; i < depth; ++i)
+            hidden << "<A b='</A>'><!-- </A> --><![CDATA[</A>]]><?pi </A>?>";
+        for (int i = 0; i < depth; ++i)
+            hidden << "</A>";
+        hidden << "</PARAMS>";
+        feedXml (hidden.toString());
     }
 }
 
