@@ -164,7 +164,7 @@ void BaseProcessor::applyState (const juce::ValueTree& state)
         if (child.isValid())
         {
             const auto& range = ranged->getNormalisableRange();
-            const double v = child.hasProperty (valueProperty) ? (double) child.getProperty (valueProperty) : 0.0;
+            const double v = readDoubleValue (child.getProperty (valueProperty), 0.0);
             // A value that is not a finite number takes the default; others are clamped by the range.
             const float real = std::isfinite (v) ? (float) juce::jlimit ((double) range.start, (double) range.end, v)
                                                  : range.convertFrom0to1 (ranged->getDefaultValue());
@@ -240,7 +240,7 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
         }
         // The child keeps the number the parameter gets, not the text: a save writes the
         // child back, and damaged text need not read the same after writing.
-        const double v = child.getProperty (valueProperty, juce::var (std::numeric_limits<double>::quiet_NaN()));
+        const double v = readDoubleValue (child.getProperty (valueProperty), std::numeric_limits<double>::quiet_NaN());
         const auto& range = p->getNormalisableRange();
         child.setProperty (valueProperty, std::isfinite (v) ? juce::jlimit ((double) range.start, (double) range.end, v) : defaultValueOf (*p), nullptr);
         ++i;
@@ -266,7 +266,7 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     float amount = (float) defaultRandomAmount;
     if (tree.hasProperty (randomAmountProperty))
     {
-        const double restored = tree.getProperty (randomAmountProperty);
+        const double restored = readDoubleValue (tree.getProperty (randomAmountProperty), defaultRandomAmount);
         if (std::isfinite (restored))
             amount = (float) juce::jlimit (0.0, 1.0, restored);
     }

@@ -41,4 +41,33 @@ inline int readIntValue (const juce::var& value, int fallback) noexcept
 
     return (int) value;
 }
+
+/** The number of a state property, read the way juce::var reads it, fallback when missing.
+    JUCE's text parser overflows on exponents of many digits: those are capped first (the
+    number is then infinite or zero, as it would be). Any thread. */
+inline double readDoubleValue (const juce::var& value, double fallback)
+{
+    if (value.isVoid() || value.isUndefined())
+        return fallback;
+    if (! value.isString())
+        return (double) value;
+
+    auto text = value.toString().toStdString();
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != 'e' && text[i] != 'E')
+            continue;
+        size_t start = i + 1;
+        if (start < text.size() && (text[start] == '+' || text[start] == '-'))
+            ++start;
+        while (start < text.size() && text[start] == '0')
+            ++start;
+        size_t end = start;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+            ++end;
+        if (end - start > 5)
+            text.replace (start, end - start, "99999");
+    }
+    return juce::String (text).getDoubleValue();
+}
 } // namespace ombrel

@@ -99,7 +99,7 @@ void VaryState::read (const juce::ValueTree& vary)
         if (valid && i < n && entries[(size_t) i] != nullptr)
         {
             const auto& value = vary.getProperty (juce::Identifier (entries[(size_t) i]->getParameterID()));
-            r = value.isVoid() ? 0.0f : (float) value;
+            r = (float) readDoubleValue (value, 0.0);
             // NaN compares false both ways; treat it as no range.
             r = (r > 0.0f) ? juce::jmin (r, 0.5f) : 0.0f;
         }

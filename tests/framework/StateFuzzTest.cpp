@@ -46,7 +46,8 @@ struct Snapshot
 const juce::StringArray oddNumbers { "nan", "NaN", "-nan", "inf", "-inf", "Infinity", "-Infinity", "1e308", "-1e308",
                                      "1e39", "3.4028235e38", "1e-320", "1e999", "-1e999", "abc", "", "  12  ", "0x10",
                                      "1,5", "--1", "+7", "99999999999999999999999", "-0", "1e", ".", "0.5", "2",
-                                     "-2147483648", "2147483648", "4294967296", "-9223372036854775808" };
+                                     "-2147483648", "2147483648", "4294967296", "-9223372036854775808",
+                                     "1.5e5829825401306", "1e-99999999999", "2E+000000000000003", "7e0000099999999" };
 
 int depthOf (const juce::XmlElement& e)
 {
@@ -161,7 +162,7 @@ protected:
                 {
                     if (child->hasAttribute ("value"))
                     {
-                        const double d = child->getStringAttribute ("value").getDoubleValue();
+                        const double d = ombrel::readDoubleValue (child->getStringAttribute ("value"), 0.0);
                         if (std::isfinite (d))
                             expected = (float) juce::jlimit ((double) range.start, (double) range.end, d);
                     }
@@ -183,7 +184,7 @@ protected:
             if (vary != nullptr && p.varyState.entries[i] != nullptr)
             {
                 const auto attribute = p.varyState.entries[i]->getParameterID();
-                const float r = vary->hasAttribute (attribute) ? (float) vary->getStringAttribute (attribute).getDoubleValue() : 0.0f;
+                const float r = vary->hasAttribute (attribute) ? (float) ombrel::readDoubleValue (vary->getStringAttribute (attribute), 0.0) : 0.0f;
                 want = r > 0.0f ? juce::jmin (r, 0.5f) : 0.0f;
             }
             EXPECT_EQ (p.varyState.ranges[i].load(), want) << i << " case " << cases;
@@ -199,7 +200,7 @@ protected:
         float amount = 0.3f;
         if (xml.hasAttribute ("randomAmount"))
         {
-            const double d = xml.getStringAttribute ("randomAmount").getDoubleValue();
+            const double d = ombrel::readDoubleValue (xml.getStringAttribute ("randomAmount"), 0.0);
             if (std::isfinite (d))
                 amount = (float) juce::jlimit (0.0, 1.0, d);
         }
