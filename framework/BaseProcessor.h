@@ -93,9 +93,11 @@ public:
     bool isRandomizable (const juce::String& id) const;
 
     //==============================================================================
-    // State (host blob, snapshots).
+    // State (host blob, snapshots). The host calls get/setStateInformation on any thread;
+    // captureState and applyState run on the message thread.
     juce::ValueTree captureState();
     void applyState (const juce::ValueTree& state);
+    /** The Random amount, 0..1; any thread. */
     float getRandomAmount() const;
     void setRandomAmount (float amount);
 
@@ -156,6 +158,7 @@ private:
     juce::Colour accentColour;
     std::vector<Program> programs;
     std::atomic<int> currentProgram { 0 };
+    std::atomic<float> randomAmount { 0.3f };
     juce::CriticalSection presetNameLock;
     juce::String presetName { "Init" };
     double tailSeconds = 0.0;

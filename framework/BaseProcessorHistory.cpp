@@ -1,6 +1,8 @@
 // The undo history: captured states recorded around undoable edits. Message thread only.
 #include "framework/BaseProcessor.h"
 
+#include "framework/StateValues.h"
+
 namespace ombrel
 {
 namespace
@@ -20,7 +22,7 @@ bool childrenEquivalent (const juce::ValueTree& a, const juce::ValueTree& b)
 
 double numericValue (const juce::ValueTree& child)
 {
-    return child.hasProperty (valueProperty) ? (double) child.getProperty (valueProperty) : 0.0;
+    return readDoubleValue (child.getProperty (valueProperty), 0.0);
 }
 
 bool isMessageThread()

@@ -1,11 +1,19 @@
 // State capture and apply, the host blob, and the Random amount.
 #include "framework/BaseProcessor.h"
 
+#include "framework/StateValues.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <set>
+
 namespace ombrel
 {
 namespace
 {
 const juce::Identifier paramsType { "PARAMS" };
+const juce::Identifier paramType { "PARAM" };
 const juce::Identifier extraType { "EXTRA" };
 const juce::Identifier varyType { "VARY" };
 const juce::Identifier idProperty { "id" };
@@ -23,6 +31,97 @@ juce::ValueTree findParam (const juce::ValueTree& state, const juce::String& id)
     return {};
 }
 
+// A state is two elements deep; JUCE's XML parser recurses once per level, and a host thread's
+// stack may be small.
+constexpr int maxNestingDepth = 64;
+
+// The element nesting of XML text, as deep as the parser would go or deeper: markup inside
+// comments, CDATA sections, processing instructions and the document type is skipped, quoted
+// attribute values are skipped, and every other '<' that opens a tag goes one level down.
+int nestingDepth (const char* text, int length)
+{
+    const auto whole = juce::String::fromUTF8 (text, length);
+    const auto* t = whole.toRawUTF8();
+    const int n = (int) strlen (t);
+
+    const auto skipPast = [&] (int from, const char* end)
+    {
+        const auto* found = strstr (t + from, end);
+        return found == nullptr ? n : (int) (found - t) + (int) strlen (end);
+    };
+
+    int depth = 0, deepest = 0;
+    for (int i = 0; i < n;)
+    {
+        if (t[i] != '<')
+        {
+            ++i;
+            continue;
+        }
+        if (strncmp (t + i, "<!--", 4) == 0)
+            i = skipPast (i + 4, "-->");
+        else if (strncmp (t + i, "<![CDATA[", 9) == 0)
+            i = skipPast (i + 9, "]]>");
+        else if (t[i + 1] == '?')
+            i = skipPast (i + 2, "?>");
+        else if (t[i + 1] == '!')
+        {
+            // A document type, perhaps with an internal subset in brackets.
+            int brackets = 0;
+            for (++i; i < n && ! (t[i] == '>' && brackets == 0); ++i)
+                brackets += t[i] == '[' ? 1 : (t[i] == ']' ? -1 : 0);
+            ++i;
+        }
+        else
+        {
+            const bool closing = t[i + 1] == '/';
+            bool empty = false;
+            char quote = 0;
+            for (++i; i < n; ++i)
+            {
+                if (quote != 0)
+                    quote = t[i] == quote ? 0 : quote;
+                else if (t[i] == '"' || t[i] == '\'')
+                    quote = t[i];
+                else if (t[i] == '>')
+                    break;
+                else
+                    empty = t[i] == '/' && t[i + 1] == '>';
+            }
+            ++i;
+            if (closing)
+                depth = juce::jmax (0, depth - 1);
+            else if (! empty)
+                deepest = juce::jmax (deepest, ++depth);
+            else
+                deepest = juce::jmax (deepest, depth + 1);
+        }
+    }
+    return deepest;
+}
+
+// The XML of a host blob as getXmlFromBinary reads it, but only when its text is valid UTF-8
+// (damaged text would not read the same after a save writes it back) and not nested deeper
+// than any state.
+std::unique_ptr<juce::XmlElement> xmlFromBlob (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != 0x21324356)
+        return {};
+
+    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    const auto* text = static_cast<const char*> (data) + 8;
+    const int textLength = juce::jmin (sizeInBytes - 8, length);
+    if (length <= 0 || ! juce::CharPointer_UTF8::isValidString (text, textLength) || nestingDepth (text, textLength) > maxNestingDepth)
+        return {};
+
+    return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+}
+
+double defaultValueOf (const juce::RangedAudioParameter& p)
+{
+    return (double) p.convertFrom0to1 (p.getDefaultValue());
+}
+
 void setWithGesture (juce::RangedAudioParameter& p, float normalised)
 {
     p.beginChangeGesture();
@@ -33,9 +132,11 @@ void setWithGesture (juce::RangedAudioParameter& p, float normalised)
 
 void BaseProcessor::replaceExtraAndVary (juce::ValueTree& state)
 {
-    auto oldExtra = state.getChildWithName (extraType);
-    if (oldExtra.isValid())
-        state.removeChild (oldExtra, nullptr);
+    // Every old "EXTRA" and "VARY" goes, so that readers of the first one see the fresh one.
+    for (int i = state.getNumChildren(); --i >= 0;)
+        if (state.getChild (i).hasType (extraType) || state.getChild (i).hasType (varyType))
+            state.removeChild (i, nullptr);
+
     juce::ValueTree extra (extraType);
     writeExtraState (extra);
     state.appendChild (extra, nullptr);
@@ -63,10 +164,11 @@ void BaseProcessor::applyState (const juce::ValueTree& state)
         if (child.isValid())
         {
             const auto& range = ranged->getNormalisableRange();
-            float v = child.hasProperty (valueProperty) ? (float) child.getProperty (valueProperty) : 0.0f;
-            if (! std::isfinite (v))
-                v = range.convertFrom0to1 (ranged->getDefaultValue());
-            setWithGesture (*ranged, range.convertTo0to1 (range.snapToLegalValue (v)));
+            const double v = readDoubleValue (child.getProperty (valueProperty), 0.0);
+            // A value that is not a finite number takes the default; others are clamped by the range.
+            const float real = std::isfinite (v) ? (float) juce::jlimit ((double) range.start, (double) range.end, v)
+                                                 : range.convertFrom0to1 (ranged->getDefaultValue());
+            setWithGesture (*ranged, range.convertTo0to1 (range.snapToLegalValue (real)));
         }
         else if (ranged->getValue() != ranged->getDefaultValue())
         {
@@ -81,6 +183,7 @@ void BaseProcessor::applyState (const juce::ValueTree& state)
 void BaseProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto copy = parameters.copyState();
+    copy.setProperty (randomAmountProperty, (double) randomAmount.load(), nullptr);
     copy.setProperty (presetProperty, currentProgram.load(), nullptr);
     copy.setProperty (presetNameProperty, getPresetName(), nullptr);
     replaceExtraAndVary (copy);
@@ -91,7 +194,7 @@ void BaseProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    auto xml = xmlFromBlob (data, sizeInBytes);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (paramsType.toString()))
         return;
 
@@ -99,34 +202,90 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (! tree.isValid())
         return;
 
-    // Values that are not finite numbers would reach the parameters as they are; give those
-    // children the parameter's default instead.
-    for (auto child : tree)
+    // The live tree stays "PARAMS" whatever the case of the blob's root.
+    if (! tree.hasType (paramsType))
     {
-        if (! child.hasProperty (valueProperty))
-            continue;
-        const double v = child.getProperty (valueProperty);
-        if (! std::isfinite (v))
-            if (auto* p = parameters.getParameter (child.getProperty (idProperty).toString()))
-                child.setProperty (valueProperty, (double) p->convertFrom0to1 (p->getDefaultValue()), nullptr);
+        juce::ValueTree renamed (paramsType);
+        renamed.copyPropertiesAndChildrenFrom (tree, nullptr);
+        tree = renamed;
     }
+
+    // Everything is read from the new tree before it becomes the live tree: once replaced, the
+    // live tree is shared with the message thread, which flushes parameter values into it.
+    // The parameter tree binds a parameter to every child carrying its id; only the first "PARAM"
+    // child of an id may, so the parameter and every later reader see the same child. Values
+    // that are not finite numbers would reach the parameters as they are: they take the default;
+    // values outside the range are clamped.
+    std::set<juce::String> listed;
+    for (int i = 0; i < tree.getNumChildren();)
+    {
+        auto child = tree.getChild (i);
+        const auto id = child.getProperty (idProperty).toString();
+        auto* p = child.hasProperty (idProperty) ? parameters.getParameter (id) : nullptr;
+        if (p == nullptr)
+        {
+            ++i;
+            continue;
+        }
+        if (! child.hasType (paramType))
+        {
+            child.removeProperty (idProperty, nullptr);
+            ++i;
+            continue;
+        }
+        if (! listed.insert (id).second)
+        {
+            tree.removeChild (i, nullptr);
+            continue;
+        }
+        // The child keeps the number the parameter gets, not the text: a save writes the
+        // child back, and damaged text need not read the same after writing.
+        const double v = readDoubleValue (child.getProperty (valueProperty), std::numeric_limits<double>::quiet_NaN());
+        const auto& range = p->getNormalisableRange();
+        child.setProperty (valueProperty, std::isfinite (v) ? juce::jlimit ((double) range.start, (double) range.end, v) : defaultValueOf (*p), nullptr);
+        ++i;
+    }
+
+    // A parameter without a child goes to its default (notifying the host, without a gesture).
+    // Its child carries the value: the parameter tree writes a value into a child only when the
+    // parameter changes, and captured states must list every value.
+    for (auto* p : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            if (listed.count (ranged->getParameterID()) == 0)
+            {
+                juce::ValueTree child (paramType);
+                child.setProperty (idProperty, ranged->getParameterID(), nullptr);
+                child.setProperty (valueProperty, defaultValueOf (*ranged), nullptr);
+                tree.appendChild (child, nullptr);
+            }
+
+    const int preset = readIntValue (tree.getProperty (presetProperty), 0);
+    const auto name = tree.hasProperty (presetNameProperty) ? tree.getProperty (presetNameProperty).toString() : juce::String ("Init");
+
+    // The Random amount scales Random's moves: keep it a number in 0..1.
+    float amount = (float) defaultRandomAmount;
+    if (tree.hasProperty (randomAmountProperty))
+    {
+        const double restored = readDoubleValue (tree.getProperty (randomAmountProperty), defaultRandomAmount);
+        if (std::isfinite (restored))
+            amount = (float) juce::jlimit (0.0, 1.0, restored);
+    }
+    else
+    {
+        tree.setProperty (randomAmountProperty, defaultRandomAmount, nullptr);
+    }
+
+    const auto extra = tree.getChildWithName (extraType);
+    const auto vary = tree.getChildWithName (varyType);
 
     parameters.replaceState (tree);
 
-    const auto newState = parameters.state;
-    for (auto* p : getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-            if (! findParam (newState, ranged->getParameterID()).isValid() && ranged->getValue() != ranged->getDefaultValue())
-                ranged->setValueNotifyingHost (ranged->getDefaultValue());
+    currentProgram.store (preset);
+    setPresetName (name);
+    randomAmount.store (amount);
 
-    currentProgram.store (newState.hasProperty (presetProperty) ? (int) newState.getProperty (presetProperty) : 0);
-    setPresetName (newState.hasProperty (presetNameProperty) ? newState.getProperty (presetNameProperty).toString() : juce::String ("Init"));
-
-    if (! parameters.state.hasProperty (randomAmountProperty))
-        parameters.state.setProperty (randomAmountProperty, defaultRandomAmount, nullptr);
-
-    readExtraState (newState.getChildWithName (extraType));
-    varyState.read (newState.getChildWithName (varyType));
+    readExtraState (extra);
+    varyState.read (vary);
 
     juce::WeakReference<BaseProcessor> weak (this);
     juce::MessageManager::callAsync ([weak]
@@ -141,14 +300,15 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     });
 }
 
+// The amount is kept beside the live tree, which a host restore replaces on its own thread;
+// a save writes it into the blob.
 float BaseProcessor::getRandomAmount() const
 {
-    const auto& value = parameters.state.getProperty (randomAmountProperty);
-    return value.isVoid() ? 0.3f : (float) value;
+    return randomAmount.load();
 }
 
 void BaseProcessor::setRandomAmount (float amount)
 {
-    parameters.state.setProperty (randomAmountProperty, (double) juce::jlimit (0.0f, 1.0f, amount), nullptr);
+    randomAmount.store (amount > 0.0f ? juce::jmin (amount, 1.0f) : 0.0f);
 }
 } // namespace ombrel

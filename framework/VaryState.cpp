@@ -1,6 +1,7 @@
 #include "framework/VaryState.h"
 
 #include "framework/NoteDivisions.h"
+#include "framework/StateValues.h"
 
 #include <cmath>
 
@@ -99,7 +100,7 @@ void VaryState::read (const juce::ValueTree& vary)
         {
             const auto& value = vary.getProperty (juce::Identifier (entries[(size_t) i]->getParameterID()));
             // Clamped as a double first: a huge value must not overflow the float; NaN reads as 0.
-            const double d = value.isVoid() ? 0.0 : (double) value;
+            const double d = readDoubleValue (value, 0.0);
             r = d > 0.0 ? (float) juce::jmin (d, 0.5) : 0.0f;
         }
         ranges[(size_t) i].store (r);
@@ -107,12 +108,7 @@ void VaryState::read (const juce::ValueTree& vary)
 
     int newRate = defaultVaryRate;
     if (valid && vary.hasProperty (rateProperty))
-    {
-        // Clamped before the conversion to int, which would be undefined for a huge value.
-        const double d = (double) vary.getProperty (rateProperty);
-        if (! std::isnan (d))
-            newRate = (int) juce::jlimit (0.0, (double) lastRateIndex, d);
-    }
+        newRate = juce::jlimit (0, lastRateIndex, readIntValue (vary.getProperty (rateProperty), defaultVaryRate));
     rate.store (newRate);
     countActive();
 }

@@ -1,0 +1,420 @@
+// Thousands of damaged and odd blobs, derived from a real one, fed to the product's restore:
+// each is either applied with the defaults and clamps of the state rules or changes nothing,
+// and no parameter is ever left at a value that is not a number.
+#include "tests/MessagePump.h"
+#include "tests/framework/StateTestProcessor.h"
+
+#include "engine/VantrelProcessor.h"
+#include "framework/StateValues.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace statetest;
+
+namespace
+{
+struct Snapshot
+{
+    std::vector<float> values, ranges;
+    int rate = 0, program = 0;
+    juce::String name;
+    float amount = 0.0f;
+
+    static Snapshot of (ombrel::BaseProcessor& p)
+    {
+        Snapshot s;
+        for (auto* param : p.getParameters())
+            s.values.push_back (param->getValue());
+        for (size_t i = 0; i < p.varyState.entries.size(); ++i)
+            s.ranges.push_back (p.varyState.ranges[i].load());
+        s.rate = p.varyState.rate.load();
+        s.program = p.getCurrentProgram();
+        s.name = p.getPresetName();
+        s.amount = p.getRandomAmount();
+        return s;
+    }
+
+    bool operator== (const Snapshot& o) const
+    {
+        return values == o.values && ranges == o.ranges && rate == o.rate && program == o.program && name == o.name
+            && amount == o.amount;
+    }
+};
+
+const juce::StringArray oddNumbers { "nan", "NaN", "-nan", "inf", "-inf", "Infinity", "-Infinity", "1e308", "-1e308",
+                                     "1e39", "3.4028235e38", "1e-320", "1e999", "-1e999", "abc", "", "  12  ", "0x10",
+                                     "1,5", "--1", "+7", "99999999999999999999999", "-0", "1e", ".", "0.5", "2",
+                                     "-2147483648", "2147483648", "4294967296", "-9223372036854775808",
+                                     "1.5e5829825401306", "1e-99999999999", "2E+000000000000003", "7e0000099999999" };
+
+int depthOf (const juce::XmlElement& e)
+{
+    int deepest = 0;
+    for (auto* child : e.getChildIterator())
+        deepest = juce::jmax (deepest, depthOf (*child));
+    return 1 + deepest;
+}
+
+class StateFuzz : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        p.setCurrentProgram (4);
+        juce::Random random (4242);
+        for (auto* param : p.getParameters())
+            param->setValueNotifyingHost (random.nextFloat());
+        for (size_t i = 0; i < p.varyState.entries.size(); ++i)
+            if (p.varyState.entries[i] != nullptr && random.nextBool())
+                p.varyState.ranges[i].store (0.5f * random.nextFloat());
+        p.varyState.rate.store (5);
+        p.varyState.countActive();
+        p.setPresetName ("Fuzz base");
+        p.setRandomAmount (0.6f);
+        base = save (p);
+        testsupport::drainMessages();
+    }
+
+    void TearDown() override
+    {
+        testsupport::drainMessages();
+        RecordProperty ("blobs", cases);
+    }
+
+    void feed (const void* data, size_t size)
+    {
+        ++cases;
+        const auto before = Snapshot::of (p);
+        p.setStateInformation (size > 0 ? data : nullptr, (int) size);
+        checkInvariants();
+
+        // Applied: JUCE's blob with valid UTF-8 text whose root is "PARAMS" in any case.
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (data, (int) size);
+        const int length = size > 8 ? (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)) : 0;
+        const bool validText = length > 0
+                            && juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + 8, juce::jmin ((int) size - 8, length));
+        if (xml == nullptr || ! validText || depthOf (*xml) > 64 || ! xml->getTagName().equalsIgnoreCase ("PARAMS"))
+            EXPECT_TRUE (Snapshot::of (p) == before) << "a rejected blob changed the state (case " << cases << ")";
+        else
+        {
+            checkApplied (*xml);
+        }
+
+        if (cases % 64 == 0)
+        {
+            testsupport::drainMessages();
+            restore (p, base);
+        }
+    }
+
+    void feed (const juce::MemoryBlock& blob) { feed (blob.getData(), blob.getSize()); }
+    void feedXml (const juce::String& xmlText) { feed (blobFromText (xmlText)); }
+
+    /** A blob around any text, parsed or not. */
+    static juce::MemoryBlock blobFromText (const juce::String& text)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (0x21324356);
+        out.writeInt ((int) text.getNumBytesAsUTF8() + 1);
+        out << text;
+        out.writeByte (0);
+        return out.getMemoryBlock();
+    }
+
+    void checkInvariants()
+    {
+        for (auto* param : p.getParameters())
+        {
+            const float v = param->getValue();
+            ASSERT_TRUE (std::isfinite (v) && v >= 0.0f && v <= 1.0f) << param->getName (40) << " " << v << " case " << cases;
+        }
+        for (auto* param : p.getParameters())
+        {
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param))
+            {
+                ASSERT_TRUE (std::isfinite (p.getEffectiveValuePointer (ranged->getParameterID())->load())) << cases;
+            }
+        }
+        for (size_t i = 0; i < p.varyState.entries.size(); ++i)
+        {
+            const float r = p.varyState.ranges[i].load();
+            ASSERT_TRUE (r >= 0.0f && r <= 0.5f) << cases;
+        }
+        ASSERT_TRUE (p.varyState.rate.load() >= 0 && p.varyState.rate.load() <= 16);
+        const float amount = p.getRandomAmount();
+        ASSERT_TRUE (amount >= 0.0f && amount <= 1.0f) << cases;
+    }
+
+    void checkApplied (const juce::XmlElement& xml)
+    {
+        for (auto* param : p.getParameters())
+        {
+            auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param);
+            const auto& range = ranged->getNormalisableRange();
+            const auto id = ranged->getParameterID();
+            const float defaultReal = ranged->convertFrom0to1 (ranged->getDefaultValue());
+
+            float expected = defaultReal;
+            for (auto* child : xml.getChildIterator())
+                if (child->getTagName() == "PARAM" && child->hasAttribute ("id") && child->getStringAttribute ("id") == id)
+                {
+                    if (child->hasAttribute ("value"))
+                    {
+                        const double d = ombrel::readDoubleValue (child->getStringAttribute ("value"), 0.0);
+                        if (std::isfinite (d))
+                            expected = (float) juce::jlimit ((double) range.start, (double) range.end, d);
+                    }
+                    break;
+                }
+
+            const float want = ranged->convertFrom0to1 (ranged->convertTo0to1 (expected));
+            const float got = ranged->convertFrom0to1 (ranged->getValue());
+            EXPECT_NEAR (got, want, 1.0e-5f * (range.end - range.start)) << id << " case " << cases;
+        }
+
+        const juce::XmlElement* vary = nullptr;
+        for (auto* child : xml.getChildIterator())
+            if (vary == nullptr && child->getTagName() == "VARY")
+                vary = child;
+        for (size_t i = 0; i < p.varyState.entries.size(); ++i)
+        {
+            float want = 0.0f;
+            if (vary != nullptr && p.varyState.entries[i] != nullptr)
+            {
+                const auto attribute = p.varyState.entries[i]->getParameterID();
+                const float r = vary->hasAttribute (attribute) ? (float) ombrel::readDoubleValue (vary->getStringAttribute (attribute), 0.0) : 0.0f;
+                want = r > 0.0f ? juce::jmin (r, 0.5f) : 0.0f;
+            }
+            EXPECT_EQ (p.varyState.ranges[i].load(), want) << i << " case " << cases;
+        }
+        const int rate = vary != nullptr && vary->hasAttribute ("rv_rate")
+                             ? juce::jlimit (0, 16, ombrel::readIntValue (vary->getStringAttribute ("rv_rate"), 13))
+                             : 13;
+        EXPECT_EQ (p.varyState.rate.load(), rate) << cases;
+
+        EXPECT_EQ (p.getCurrentProgram(), xml.hasAttribute ("preset") ? ombrel::readIntValue (xml.getStringAttribute ("preset"), 0) : 0);
+        EXPECT_EQ (p.getPresetName(), xml.hasAttribute ("presetName") ? xml.getStringAttribute ("presetName") : juce::String ("Init"));
+
+        float amount = 0.3f;
+        if (xml.hasAttribute ("randomAmount"))
+        {
+            const double d = ombrel::readDoubleValue (xml.getStringAttribute ("randomAmount"), 0.0);
+            if (std::isfinite (d))
+                amount = (float) juce::jlimit (0.0, 1.0, d);
+        }
+        EXPECT_EQ (p.getRandomAmount(), amount) << cases;
+
+        // What was applied saves and restores as it is (values to float precision: the
+        // parameter tree's normalising round trip may move the last digit).
+        vantrel::VantrelProcessor fresh;
+        restore (fresh, save (p));
+        const auto a = Snapshot::of (p), b = Snapshot::of (fresh);
+        for (int i = 0; i < p.getParameters().size(); ++i)
+        {
+            auto* pa = dynamic_cast<juce::RangedAudioParameter*> (p.getParameters()[i]);
+            auto* pb = dynamic_cast<juce::RangedAudioParameter*> (fresh.getParameters()[i]);
+            EXPECT_NEAR (pa->convertFrom0to1 (pa->getValue()), pb->convertFrom0to1 (pb->getValue()),
+                         1.0e-6f * (pa->getNormalisableRange().end - pa->getNormalisableRange().start)) << i << " case " << cases;
+        }
+        EXPECT_TRUE (a.ranges == b.ranges && a.rate == b.rate && a.program == b.program && a.name == b.name && a.amount == b.amount) << cases;
+    }
+
+    juce::String baseText() const
+    {
+        return juce::AudioProcessor::getXmlFromBinary (base.getData(), (int) base.getSize())->toString (juce::XmlElement::TextFormat().singleLine());
+    }
+
+    vantrel::VantrelProcessor p;
+    juce::MemoryBlock base;
+    int cases = 0;
+};
+
+void setLength (juce::MemoryBlock& blob, juce::uint32 length)
+{
+    for (int i = 0; i < 4; ++i)
+        static_cast<juce::uint8*> (blob.getData())[4 + i] = (juce::uint8) (length >> (8 * i));
+}
+} // namespace
+
+TEST_F (StateFuzz, TruncatedAtEveryLength)
+{
+    for (size_t length = 0; length <= base.getSize(); ++length)
+    {
+        juce::MemoryBlock cut (base.getData(), length);
+        feed (cut);
+    }
+}
+
+TEST_F (StateFuzz, BitFlips)
+{
+    juce::Random random (20261215);
+    for (int i = 0; i < 3000; ++i)
+    {
+        auto blob = base;
+        const int flips = 1 + random.nextInt (8);
+        for (int f = 0; f < flips; ++f)
+        {
+            // Half of the flips hit the header and the XML around the values' digits.
+            const auto at = (size_t) random.nextInt ((int) blob.getSize());
+            static_cast<juce::uint8*> (blob.getData())[at] ^= (juce::uint8) (1 << random.nextInt (8));
+        }
+        feed (blob);
+    }
+}
+
+TEST_F (StateFuzz, LengthFields)
+{
+    const auto size = (juce::uint32) base.getSize();
+    for (juce::uint32 length : { 0u, 1u, 8u, 100u, size - 10, size - 9, size - 8, size, size + 1000, 0x10000000u, 0x7fffffffu,
+                                 0x80000000u, 0xfffffff7u, 0xffffffffu })
+    {
+        auto blob = base;
+        setLength (blob, length);
+        feed (blob);
+        juce::MemoryBlock shorter (blob.getData(), blob.getSize() / 2);
+        feed (shorter);
+    }
+}
+
+TEST_F (StateFuzz, RandomBytes)
+{
+    juce::Random random (99);
+    for (int i = 0; i < 1500; ++i)
+    {
+        juce::MemoryBlock blob ((size_t) random.nextInt (600), true);
+        random.fillBitsRandomly (blob.getData(), blob.getSize());
+        if (blob.getSize() >= 8 && random.nextBool())
+        {
+            std::memcpy (blob.getData(), "VC2!", 4);
+            setLength (blob, random.nextBool() ? (juce::uint32) blob.getSize() - 9 : (juce::uint32) random.nextInt());
+        }
+        feed (blob);
+    }
+}
+
+TEST_F (StateFuzz, WellFormedXmlWithOddContent)
+{
+    for (auto* root : { "PARAMS", "params", "Params", "STATE", "PARAM", "VARY", "EXTRA", "x", "PARAMSX" })
+        feedXml ("<" + juce::String (root) + " preset=\"3\"><PARAM id=\"cutoff\" value=\"500\"/></" + root + ">");
+
+    // Every parameter with every odd number, as a value and as a Vary range.
+    for (auto* param : p.getParameters())
+    {
+        const auto id = dynamic_cast<juce::RangedAudioParameter*> (param)->getParameterID();
+        for (const auto& number : oddNumbers)
+        {
+            feedXml ("<PARAMS><PARAM id=\"" + id + "\" value=\"" + number + "\"/></PARAMS>");
+            feedXml ("<PARAMS><VARY " + id + "=\"" + number + "\"/></PARAMS>");
+        }
+    }
+
+    for (const auto& number : oddNumbers)
+    {
+        feedXml ("<PARAMS preset=\"" + number + "\"/>");
+        feedXml ("<PARAMS randomAmount=\"" + number + "\"/>");
+        feedXml ("<PARAMS><VARY rv_rate=\"" + number + "\"/></PARAMS>");
+        feedXml ("<PARAMS presetName=\"" + number + "\"/>");
+    }
+
+    // Wrong types and shapes.
+    for (const juce::String& text : {
+             juce::String ("<PARAMS><PARAM/><PARAM id=\"\"/><PARAM value=\"3\"/><PARAM id=\"cutoff\"/></PARAMS>"),
+             juce::String ("<PARAMS><PARAM id=\"cutoff\" value=\"100\"/><PARAM id=\"cutoff\" value=\"9000\"/></PARAMS>"),
+             juce::String ("<PARAMS><EXTRA id=\"cutoff\" value=\"100\" sample=\"x.wav\"/><VARY id=\"pitch\" value=\"3\"/></PARAMS>"),
+             juce::String ("<PARAMS><EXTRA><PARAM id=\"cutoff\" value=\"100\"/></EXTRA></PARAMS>"),
+             juce::String ("<PARAMS><VARY cutoff=\"0.2\"/><VARY cutoff=\"0.4\"/><EXTRA/><EXTRA sample=\"y\"/></PARAMS>"),
+             juce::String ("<PARAMS><param id=\"cutoff\" value=\"100\"/><Param id=\"pitch\" value=\"3\"/></PARAMS>"),
+             juce::String ("<PARAMS>text inside<PARAM id=\"cutoff\" value=\"100\"/><![CDATA[x]]><!-- c --></PARAMS>"),
+             juce::String ("<?xml version=\"1.0\"?><!DOCTYPE PARAMS [<!ENTITY e \"1000\">]><PARAMS><PARAM id=\"cutoff\" value=\"&e;\"/></PARAMS>"),
+             juce::String ("<PARAMS><PARAM id=\"cutoff\" value=\"&#x31;&#48;&#48;\"/><PARAM id=\"pi&amp;tch\" value=\"3\"/></PARAMS>"),
+             juce::String ("<PARAMS presetName=\"") + juce::String::repeatedString ("\xc3\xa9\xe2\x82\xac", 5000) + "\"/>",
+             juce::String ("<PARAMS preset=\"\" presetName=\"\" randomAmount=\"\"><VARY rv_rate=\"\" cutoff=\"\"/></PARAMS>"),
+             juce::String ("<PARAMS><PARAM id=\"cutoff\" value=\"100\" value2=\"x\"><PARAM id=\"pitch\" value=\"5\"/></PARAM></PARAMS>"),
+             juce::String ("<PARAMS></PARAMS>"),
+             juce::String ("<PARAMS/>") })
+        feedXml (text);
+
+    // Ten thousand unknown children, some of them "PARAM" children with unknown ids.
+    juce::MemoryOutputStream many;
+    many << "<PARAMS>";
+    for (int i = 0; i < 10000; ++i)
+        many << (i % 2 == 0 ? "<JUNK n=\"" : "<PARAM id=\"unknown") << i << "\" value=\"" << i << "\"/>";
+    many << "<PARAM id=\"cutoff\" value=\"1234\"/></PARAMS>";
+    feedXml (many.toString());
+
+    // A thousand copies of one parameter: the first counts.
+    juce::MemoryOutputStream copies;
+    copies << "<PARAMS>";
+    for (int i = 0; i < 1000; ++i)
+        copies << "<PARAM id=\"pitch\" value=\"" << (i % 48 - 24) << "\"/>";
+    copies << "</PARAMS>";
+    feedXml (copies.toString());
+
+    // The real blob's text with every value replaced by an odd number.
+    for (const auto& number : oddNumbers)
+    {
+        auto xml = juce::parseXML (baseText());
+        for (auto* child : xml->getChildIterator())
+            if (child->hasAttribute ("value"))
+                child->setAttribute ("value", number);
+        feedXml (xml->toString (juce::XmlElement::TextFormat().singleLine()));
+    }
+}
+
+TEST_F (StateFuzz, DeeplyNestedElements)
+{
+    // Deeper than any state: refused before parsing, so that a host thread with a small stack
+    // does not run out of it.
+    for (int depth : { 10, 62, 63, 64, 100, 1000, 5000 })
+    {
+        juce::MemoryOutputStream text;
+        text << "<PARAMS preset=\"" << depth << "\">";
+        for (int i = 0; i < depth; ++i)
+            text << "<A>";
+        for (int i = 0; i < depth; ++i)
+            text << "</A>";
+        text << "</PARAMS>";
+        feedXml (text.toString());
+
+        // Closing markup where the parser sees none must not hide the depth.
+        juce::MemoryOutputStream hidden;
+        hidden << "<PARAMS preset=\"" << depth << "\" a=\"" << juce::String::repeatedString ("/>", depth) << "\">";
+        for (int i = 0; i < depth; ++i)
+            hidden << "<A b='</A>'><!-- </A> --><![CDATA[</A>]]><?pi </A>?>";
+        for (int i = 0; i < depth; ++i)
+            hidden << "</A>";
+        hidden << "</PARAMS>";
+        feedXml (hidden.toString());
+    }
+}
+
+TEST (StateRestore, DeepNestingOnASmallStackIsRefused)
+{
+    vantrel::VantrelProcessor p;
+    juce::MemoryOutputStream text;
+    text << "<PARAMS preset=\"7\">";
+    for (int i = 0; i < 200000; ++i)
+        text << "<A>";
+    text << "</PARAMS>";
+    juce::MemoryBlock blob;
+    {
+        juce::MemoryOutputStream out (blob, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) text.getDataSize());
+        out.write (text.getData(), text.getDataSize());
+        out.writeByte (0);
+    }
+
+    struct Host : juce::Thread
+    {
+        Host (vantrel::VantrelProcessor& proc, const juce::MemoryBlock& b) : juce::Thread ("host", 256 * 1024), p (proc), blob (b) {}
+        void run() override { p.setStateInformation (blob.getData(), (int) blob.getSize()); }
+        vantrel::VantrelProcessor& p;
+        const juce::MemoryBlock& blob;
+    } host (p, blob);
+    host.startThread();
+    EXPECT_TRUE (host.waitForThreadToExit (20000));
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+}
