@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+namespace ombrel
+{
+class BaseProcessor;
+
+/** A user preset file as the preset bar lists it. */
+struct UserPreset
+{
+    juce::String name;     // the file name without its extension
+    juce::String category; // "User" directly in the user preset folder, else the holding folder's name
+    juce::File file;
+};
+
+/** Largest preset file that is read; real presets are a few kilobytes. */
+inline constexpr juce::int64 maxUserPresetBytes = 1 << 20;
+
+/** Every "*.rvpreset" file under the user preset folder, at any depth, sorted by category and
+    then name in natural order ignoring case. Message thread. */
+std::vector<UserPreset> listUserPresets();
+
+/** Saves the current state as a user preset, as the save dialog's "Save" does with the typed
+    name and category: the trimmed name names the file (made a legal file name); a category that
+    is empty, "User", or no usable folder name ("." or "..") saves directly in the user preset
+    folder, any other goes to a sub-folder of its legal file name. A name that leaves no usable
+    file name writes nothing and sends nothing. Otherwise the preset name becomes the trimmed
+    typed name and a change message follows, whether or not the write succeeded.
+    Returns true when the file was written. Message thread. */
+bool saveUserPreset (BaseProcessor& processor, const juce::String& typedName, const juce::String& typedCategory);
+
+/** The file that saveUserPreset writes for this name and category; a non-existent File when the
+    name leaves no usable file name. Any thread. */
+juce::File userPresetFileFor (const juce::String& typedName, const juce::String& typedCategory);
+} // namespace ombrel
