@@ -298,7 +298,9 @@ private:
                 }
                 if (startsWith ("<?"))
                 {
-                    if (! skipPast (pos + 2, "?>"))
+                    // The parser skips a processing instruction and then re-reads the text
+                    // after it from the instruction again, forever: only markup may follow.
+                    if (! skipPast (pos + 2, "?>") || ! skipMisc() || peek() != '<')
                         return false;
                     continue;
                 }

@@ -13,9 +13,11 @@ namespace
 const juce::String presetExtension { ".rvpreset" };
 const juce::String defaultCategory { "User" };
 
+// ".", ".." and other names of dots only are no folder or file of their own (folder
+// listings skip them).
 bool isUsableFileName (const juce::String& name)
 {
-    return name.isNotEmpty() && name != "." && name != "..";
+    return name.isNotEmpty() && ! name.containsOnly (".");
 }
 
 /** folder's child of that exact name, or an empty File when the name would lead anywhere
