@@ -46,6 +46,29 @@ bool comesBefore (const UserPreset& a, const UserPreset& b)
         return a.name < b.name;
     return a.file.getFullPathName() < b.file.getFullPathName();
 }
+
+/** The file a save writes for the typed name and category; an empty File when the name leaves
+    no usable file name. */
+juce::File presetFileFor (const juce::String& typedName, const juce::String& typedCategory)
+{
+    const auto name = typedName.trim();
+    if (name.isEmpty())
+        return {};
+
+    const auto root = userPresetFolder();
+    auto folder = root;
+
+    // A category that leaves no folder name of its own ("", ".", "..") saves like "User".
+    const auto category = typedCategory.trim();
+    if (category.isNotEmpty() && category != defaultCategory)
+        if (const auto sub = childNamed (root, juce::File::createLegalFileName (category)); sub != juce::File())
+            folder = sub;
+
+    const auto fileName = juce::File::createLegalFileName (name);
+    if (! isUsableFileName (fileName))
+        return {};
+    return childNamed (folder, fileName + presetExtension);
+}
 } // namespace
 
 std::vector<UserPreset> listUserPresets()
@@ -67,30 +90,9 @@ std::vector<UserPreset> listUserPresets()
     return presets;
 }
 
-juce::File userPresetFileFor (const juce::String& typedName, const juce::String& typedCategory)
-{
-    const auto name = typedName.trim();
-    if (name.isEmpty())
-        return {};
-
-    const auto root = userPresetFolder();
-    auto folder = root;
-
-    // A category that leaves no folder name of its own (".", "..") saves like "User".
-    const auto category = typedCategory.trim();
-    if (category.isNotEmpty() && category != defaultCategory)
-        if (const auto sub = childNamed (root, juce::File::createLegalFileName (category)); sub != juce::File())
-            folder = sub;
-
-    const auto fileName = juce::File::createLegalFileName (name);
-    if (! isUsableFileName (fileName))
-        return {};
-    return childNamed (folder, fileName + presetExtension);
-}
-
 bool saveUserPreset (BaseProcessor& processor, const juce::String& typedName, const juce::String& typedCategory)
 {
-    const auto file = userPresetFileFor (typedName, typedCategory);
+    const auto file = presetFileFor (typedName, typedCategory);
     if (file == juce::File())
         return false;
 

@@ -31,8 +31,4 @@ std::vector<UserPreset> listUserPresets();
     typed name and a change message follows, whether or not the write succeeded.
     Returns true when the file was written. Message thread. */
 bool saveUserPreset (BaseProcessor& processor, const juce::String& typedName, const juce::String& typedCategory);
-
-/** The file that saveUserPreset writes for this name and category; a non-existent File when the
-    name leaves no usable file name. Any thread. */
-juce::File userPresetFileFor (const juce::String& typedName, const juce::String& typedCategory);
 } // namespace ombrel

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace testing_support
@@ -31,7 +32,9 @@ public:
             ::setenv ("HOME", oldHome.c_str(), 1);
         else
             ::unsetenv ("HOME");
-        dir.deleteRecursively();
+        // Not File::deleteRecursively, which skips folders named only by dots.
+        std::error_code error;
+        std::filesystem::remove_all (dir.getFullPathName().toStdString(), error);
     }
 
     juce::File documents() const { return dir.getChildFile ("Documents"); }
