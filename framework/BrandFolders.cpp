@@ -1,4 +1,3 @@
-// The brand, user preset and sample library folders in the user's documents folder.
 #include "framework/BrandFolders.h"
 
 #include "framework/ProductConstants.h"
@@ -7,7 +6,6 @@ namespace ombrel
 {
 juce::File brandFolder()
 {
-    // An empty File when the system reports no documents folder.
     const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
     return documents.getChildFile (product::brandFolderName);
 }

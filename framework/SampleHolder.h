@@ -3,6 +3,7 @@
 #include "framework/SampleData.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,7 +14,12 @@ namespace ombrel
 class SampleHolder
 {
 public:
+    /** The millisecond counter retirement is timed with (juce::Time::getMillisecondCounter). */
+    using MillisecondClock = std::function<juce::uint32()>;
+
     SampleHolder() = default;
+    /** For tests: times retirement with the given counter instead of JUCE's. */
+    explicit SampleHolder (MillisecondClock clockToUse) : clock (std::move (clockToUse)) {}
 
     /** Message thread: makes sample (may be empty) current and visible to the audio thread. */
     void publish (std::shared_ptr<SampleData> sample);
@@ -26,7 +32,9 @@ public:
     const SampleData* beginBlock() noexcept
     {
         blockCounter.fetch_add (1);
-        return published.load (std::memory_order_acquire);
+        // seq_cst (a plain load on x86 and ARM64) so that a block counted after publish() read
+        // the counter is guaranteed to see the new pointer.
+        return published.load (std::memory_order_seq_cst);
     }
 
     size_t getNumRetired() const noexcept { return retired.size(); }
@@ -39,6 +47,7 @@ private:
         juce::uint64 retiredAtBlock;
     };
 
+    MillisecondClock clock { [] { return juce::Time::getMillisecondCounter(); } };
     std::atomic<const SampleData*> published { nullptr };
     std::atomic<juce::uint64> blockCounter { 0 };
     std::shared_ptr<SampleData> current;

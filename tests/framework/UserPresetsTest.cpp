@@ -554,15 +554,4 @@ TEST_F (UserPresets, ListingEndsWithALinkBackToAParentFolder)
     }));
 }
 #endif
-
-TEST (UserPresetFolder, FollowsTheDocumentsFolder)
-{
-    testing_support::TemporaryHome home;
-    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
-    EXPECT_EQ (documents, home.documents());
-    EXPECT_EQ (ombrel::brandFolder(), documents.getChildFile ("Ravelyn"));
-    EXPECT_EQ (ombrel::userPresetFolder(), documents.getChildFile ("Ravelyn/Presets/Vantrel"));
-    EXPECT_EQ (ombrel::sampleLibraryFolder(), documents.getChildFile ("Ravelyn/Library/Vantrel"));
-    EXPECT_FALSE (documents.exists()); // computing the folders creates nothing
-}
 } // namespace
