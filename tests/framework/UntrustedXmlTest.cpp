@@ -106,4 +106,53 @@ TEST (UntrustedXml, AcceptsEveryCapturedState)
         EXPECT_TRUE (juce::ValueTree::fromXml (*xml).isEquivalentTo (state));
     }
 }
+
+// Random token soup and mutated documents: whatever the check accepts, JUCE's parser must read
+// without an error.
+TEST (UntrustedXml, AcceptedTextAlwaysParses)
+{
+    const char* const tokens[] = { "<a", "<b", ">", "/>", "</a>", "</b>", " ", "x=\"1\"", "y='&amp;'", "<!--c-->",
+                                   "<?p?>", "<![CDATA[t]]>", "text", "&lt;", "&#x41;", "&e;", "\"", "'", "=", "<", "&",
+                                   "]]>", "-->", "?>", "\r\n", "<!DOCTYPE a [<!ENTITY e \"<b/>\">]>",
+                                   "<?xml version=\"1.0\"?>" };
+    const std::string documents[] = {
+        "<?xml version=\"1.0\"?>\r\n<a x=\"1\" y='2'><b>t &amp; u</b><b/><!--c--><![CDATA[<z>]]></a>",
+        "<a><b><a><b x=\"&lt;\"/></a></b>text</a>",
+    };
+
+    juce::Random random (42);
+    int accepted = 0;
+    for (int round = 0; round < 50000; ++round)
+    {
+        std::string text;
+        if (round % 2 == 0)
+        {
+            const int count = 1 + random.nextInt (24);
+            for (int i = 0; i < count; ++i)
+                text += tokens[random.nextInt ((int) std::size (tokens))];
+        }
+        else
+        {
+            text = documents[random.nextInt ((int) std::size (documents))];
+            for (int edits = 1 + random.nextInt (3); --edits >= 0;)
+            {
+                const auto at = (size_t) random.nextInt ((int) text.size() + 1);
+                if (random.nextBool())
+                    text.insert (at, tokens[random.nextInt ((int) std::size (tokens))]);
+                else
+                    text.erase (at, (size_t) random.nextInt (4));
+            }
+        }
+
+        const juce::String s (text);
+        if (ombrel::isSafeXmlText (s))
+        {
+            ++accepted;
+            juce::XmlDocument document (s);
+            EXPECT_NE (document.getDocumentElement(), nullptr) << text;
+            EXPECT_TRUE (document.getLastParseError().isEmpty()) << text << ": " << document.getLastParseError();
+        }
+    }
+    EXPECT_GT (accepted, 1000);
+}
 } // namespace
