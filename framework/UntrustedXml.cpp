@@ -110,9 +110,15 @@ private:
         return juce::CharacterFunctions::isLetterOrDigit (c);
     }
 
+    // A name also starts the way XML names start (no digit, '-' or '.').
+    static bool isNameStart (juce::juce_wchar c) noexcept
+    {
+        return isNameChar (c) && ! (c >= '0' && c <= '9') && c != '-' && c != '.' && (c < 128 || c >= 0xc0);
+    }
+
     bool skipName() noexcept
     {
-        if (! isNameChar (peek()))
+        if (! isNameStart (peek()))
             return false;
         while (isNameChar (peek()))
             ++pos;

@@ -57,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P (Cases, StructureCheck, ::testing::Values (
     XmlCase { "<a><![CDATA[ open</a>", false },
     XmlCase { "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", false },
     XmlCase { "<!DOCTYPE a <a/>", false },
-    XmlCase { "<a><!x/></a>", false }));
+    XmlCase { "<a><!x/></a>", false },
+    XmlCase { "<1a/>", false },
+    XmlCase { "<a -x=\"1\"/>", false },
+    XmlCase { "<_a:b-c.d e_1=\"\"/>", true }));
 
 juce::String nested (int depth)
 {
