@@ -24,11 +24,11 @@ inline constexpr juce::int64 maxUserPresetBytes = 1 << 20;
 std::vector<UserPreset> listUserPresets();
 
 /** Saves the current state as a user preset, as the save dialog's "Save" does with the typed
-    name and category: the trimmed name names the file (made a legal file name); a category that
-    is empty, "User", or no usable folder name (empty or only dots, like "..") saves directly in
-    the user preset folder, any other goes to a sub-folder of its legal file name. A name that leaves no usable
-    file name writes nothing and sends nothing. Otherwise the preset name becomes the trimmed
-    typed name and a change message follows, whether or not the write succeeded.
-    Returns true when the file was written. Message thread. */
+    name and category. The trimmed name, made a legal file name, names the file. A category that
+    is empty, "User", or no folder name of its own once legal (empty or only dots, like "..")
+    saves directly in the user preset folder; any other goes to a sub-folder of its legal name.
+    A name that leaves no file name of its own writes nothing and sends nothing; otherwise the
+    preset name becomes the trimmed typed name and a change message follows, whether or not the
+    write succeeded. Returns true when the file was written. Message thread. */
 bool saveUserPreset (BaseProcessor& processor, const juce::String& typedName, const juce::String& typedCategory);
 } // namespace ombrel
