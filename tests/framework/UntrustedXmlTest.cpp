@@ -1,0 +1,161 @@
+#include "framework/UntrustedXml.h"
+#include "engine/VantrelProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+struct XmlCase
+{
+    const char* text;
+    bool accepted;
+};
+
+void PrintTo (const XmlCase& c, std::ostream* os) { *os << c.text; }
+
+class StructureCheck : public ::testing::TestWithParam<XmlCase> {};
+
+TEST_P (StructureCheck, AcceptsWhatParsesAsWritten)
+{
+    const auto text = juce::String::fromUTF8 (GetParam().text);
+    EXPECT_EQ (ombrel::isSafeXmlText (text), GetParam().accepted);
+    const auto xml = ombrel::parseUntrustedXml (text);
+    EXPECT_EQ (xml != nullptr, GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, StructureCheck, ::testing::Values (
+    XmlCase { "<a/>", true },
+    XmlCase { "  <?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<a b=\"1\"\r\n   c='2'>\r\n  <d/>\r\n</a>\r\n", true },
+    XmlCase { "<!-- c --><?pi x?><a><!-- <b> --><![CDATA[<c><d>]]>text &amp; &LT; &#60; &#x3C;<?p <e>?> <!-- c --> <?q?><b/></a>", true },
+    XmlCase { "<a><?p?></a>", true },
+    XmlCase { "<a><?p?>text</a>", false },
+    XmlCase { "<a> <?p?> &amp;</a>", false },
+    XmlCase { "<a>text<?p?><!-- c -->more</a>", false },
+    XmlCase { "<!DOCTYPE a [<!ELEMENT a ANY>]><a/>", true },
+    XmlCase { "<a/>trailing <junk", true },
+    XmlCase { "<a b=\"&quot;&apos;&gt;\"></a   >", true },
+    XmlCase { "", false },
+    XmlCase { "text", false },
+    XmlCase { "text <a/>", false },
+    XmlCase { "<a>", false },
+    XmlCase { "<a></b>", false },
+    XmlCase { "<a><b></a>", false },
+    XmlCase { "< a/>", false },
+    XmlCase { "<a b=1/>", false },
+    XmlCase { "<a b/>", false },
+    XmlCase { "<a b=\"1/>", false },
+    XmlCase { "<a <!-- x --> b=\"1\"/>", false },
+    XmlCase { "<a>&e;</a>", false },
+    XmlCase { "<a b=\"&e;\"/>", false },
+    XmlCase { "<a>&amp</a>", false },
+    XmlCase { "<a>&#0;</a>", false },
+    XmlCase { "<a>&#x110000;</a>", false },
+    XmlCase { "<a>&#;</a>", false },
+    XmlCase { "<a><!-- open</a>", false },
+    XmlCase { "<a><![CDATA[ open</a>", false },
+    XmlCase { "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", false },
+    XmlCase { "<!DOCTYPE a <a/>", false },
+    XmlCase { "<a><!x/></a>", false },
+    XmlCase { "<1a/>", false },
+    XmlCase { "<a -x=\"1\"/>", false },
+    XmlCase { "<_a:b-c.d e_1=\"\"/>", true }));
+
+juce::String nested (int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<e" + std::to_string (i) + " x=\"/>\">";
+    for (int i = depth; --i >= 0;)
+        text += "</e" + std::to_string (i) + ">";
+    return juce::String (text);
+}
+
+TEST (UntrustedXml, NestingIsLimited)
+{
+    EXPECT_TRUE (ombrel::isSafeXmlText (nested (ombrel::maxUntrustedXmlDepth)));
+    EXPECT_FALSE (ombrel::isSafeXmlText (nested (ombrel::maxUntrustedXmlDepth + 1)));
+    EXPECT_TRUE (ombrel::isSafeXmlText (nested (3), 3));
+    EXPECT_FALSE (ombrel::isSafeXmlText (nested (4), 3));
+
+    // Siblings do not add up.
+    std::string flat ("<r>");
+    for (int i = 0; i < 10000; ++i)
+        flat += "<c/><d></d>";
+    EXPECT_TRUE (ombrel::isSafeXmlText (juce::String (flat + "</r>")));
+
+    // Far deeper than any stack would survive in the parser.
+    std::string deep;
+    for (int i = 0; i < 300000; ++i)
+        deep += "<a>";
+    EXPECT_EQ (ombrel::parseUntrustedXml (juce::String (deep)), nullptr);
+}
+
+// Whatever the state writer produces must read back: escaped text in every form JUCE writes.
+TEST (UntrustedXml, AcceptsEveryCapturedState)
+{
+    vantrel::VantrelProcessor processor;
+    auto state = processor.captureState();
+    state.getOrCreateChildWithName ("EXTRA", nullptr)
+        .setProperty ("sample", juce::String::fromUTF8 ("/tmp/a \"b\" & <c> 'd'\t\r\nü€😀.wav"), nullptr);
+
+    for (const auto& format : { juce::XmlElement::TextFormat(), juce::XmlElement::TextFormat().singleLine() })
+    {
+        const auto text = state.createXml()->toString (format);
+        ASSERT_TRUE (ombrel::isSafeXmlText (text)) << text;
+        const auto xml = ombrel::parseUntrustedXml (text);
+        ASSERT_NE (xml, nullptr);
+        EXPECT_TRUE (juce::ValueTree::fromXml (*xml).isEquivalentTo (state));
+    }
+}
+
+// Random token soup and mutated documents: whatever the check accepts, JUCE's parser must read
+// without an error.
+TEST (UntrustedXml, AcceptedTextAlwaysParses)
+{
+    const char* const tokens[] = { "<a", "<b", ">", "/>", "</a>", "</b>", " ", "x=\"1\"", "y='&amp;'", "<!--c-->",
+                                   "<?p?>", "<![CDATA[t]]>", "text", "&lt;", "&#x41;", "&e;", "\"", "'", "=", "<", "&",
+                                   "]]>", "-->", "?>", "\r\n", "<!DOCTYPE a [<!ENTITY e \"<b/>\">]>",
+                                   "<?xml version=\"1.0\"?>" };
+    const std::string documents[] = {
+        "<?xml version=\"1.0\"?>\r\n<a x=\"1\" y='2'><b>t &amp; u</b><b/><!--c--><![CDATA[<z>]]></a>",
+        "<a><b><a><b x=\"&lt;\"/></a></b>text</a>",
+    };
+
+    juce::Random random (42);
+    int accepted = 0;
+    for (int round = 0; round < 50000; ++round)
+    {
+        std::string text;
+        if (round % 2 == 0)
+        {
+            const int count = 1 + random.nextInt (24);
+            for (int i = 0; i < count; ++i)
+                text += tokens[random.nextInt ((int) std::size (tokens))];
+        }
+        else
+        {
+            text = documents[random.nextInt ((int) std::size (documents))];
+            for (int edits = 1 + random.nextInt (3); --edits >= 0;)
+            {
+                const auto at = (size_t) random.nextInt ((int) text.size() + 1);
+                if (random.nextBool())
+                    text.insert (at, tokens[random.nextInt ((int) std::size (tokens))]);
+                else
+                    text.erase (at, (size_t) random.nextInt (4));
+            }
+        }
+
+        const juce::String s (text);
+        if (ombrel::isSafeXmlText (s))
+        {
+            ++accepted;
+            juce::XmlDocument document (s);
+            EXPECT_NE (document.getDocumentElement(), nullptr) << text;
+            EXPECT_TRUE (document.getLastParseError().isEmpty()) << text << ": " << document.getLastParseError();
+        }
+    }
+    EXPECT_GT (accepted, 1000);
+}
+} // namespace
