@@ -39,6 +39,10 @@ inline int readIntValue (const juce::var& value, int fallback) noexcept
         return (int) juce::jlimit ((double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max(), d);
     }
 
+    if (value.isInt64())
+        return (int) juce::jlimit ((juce::int64) std::numeric_limits<int>::min(),
+                                   (juce::int64) std::numeric_limits<int>::max(), (juce::int64) value);
+
     return (int) value;
 }
 
