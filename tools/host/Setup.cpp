@@ -5,6 +5,15 @@
 
 namespace jhost
 {
+namespace
+{
+bool fail (const juce::String& problem)
+{
+    complain (problem);
+    return false;
+}
+} // namespace
+
 juce::File bundleFrom (const CommandLine& args)
 {
     const auto path = args.get ("plugin", JOSTREL_HOST_DEFAULT_BUNDLE);
@@ -79,13 +88,13 @@ bool renderSettingsFrom (const CommandLine& args, RenderSettings& s)
     s.outputChannels = args.getInt ("out-channels", s.outputChannels);
 
     if (! (s.sampleRate >= 1000.0 && s.sampleRate <= 768000.0))
-        return complain ("--rate must be 1000 .. 768000"), false;
+        return fail ("--rate must be 1000 .. 768000");
     if (s.blockSize < 1 || s.blockSize > 65536)
-        return complain ("--block must be 1 .. 65536"), false;
+        return fail ("--block must be 1 .. 65536");
     if (! (s.seconds >= 0.0 && s.seconds <= 3600.0))
-        return complain ("--seconds must be 0 .. 3600"), false;
+        return fail ("--seconds must be 0 .. 3600");
     if (s.inputChannels < 0 || s.inputChannels > 8 || s.outputChannels < 1 || s.outputChannels > 8)
-        return complain ("--in-channels must be 0 .. 8, --out-channels 1 .. 8"), false;
+        return fail ("--in-channels must be 0 .. 8, --out-channels 1 .. 8");
     return true;
 }
 
@@ -96,7 +105,7 @@ bool notesFrom (const CommandLine& args, std::vector<Note>& notes)
         Note note;
         juce::String error;
         if (! Note::parse (text, note, error))
-            return complain (error), false;
+            return fail (error);
         notes.push_back (note);
     }
     return true;
