@@ -31,42 +31,36 @@ std::unique_ptr<HostedPlugin> loadPlugin (const CommandLine& args, double sample
 
 bool applySetup (HostedPlugin& plugin, const CommandLine& args)
 {
-    if (args.has ("state"))
+    for (const auto& [option, value] : args.inOrder ({ "state", "program", "param" }))
     {
-        const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (args.get ("state"));
-        juce::MemoryBlock data;
-        if (! file.existsAsFile() || (file.getSize() > 0 && ! file.loadFileAsData (data)))
+        if (option == "state")
         {
-            complain ("cannot read the state file " + file.getFullPathName());
-            return false;
-        }
-        const auto state = hostStateFromFileData (data);
-        plugin.processor().setStateInformation (state.getData(), (int) state.getSize());
-        report ("setup.state", file.getFullPathName());
-    }
+            const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            juce::MemoryBlock data;
+            if (! file.existsAsFile() || (file.getSize() > 0 && ! file.loadFileAsData (data)))
+                return fail ("cannot read the state file " + file.getFullPathName());
 
-    if (args.has ("program"))
-    {
-        const int index = plugin.findProgram (args.get ("program"));
-        if (index < 0)
-        {
-            complain ("no program " + args.get ("program"));
-            return false;
+            const auto state = hostStateFromFileData (data);
+            plugin.processor().setStateInformation (state.getData(), (int) state.getSize());
+            report ("setup.state", file.getFullPathName());
         }
-        plugin.processor().setCurrentProgram (index);
-        report ("setup.program", index);
-        report ("setup.program_name", plugin.processor().getProgramName (index));
-    }
+        else if (option == "program")
+        {
+            const int index = plugin.findProgram (value);
+            if (index < 0)
+                return fail ("no program " + value);
 
-    for (const auto& assignment : args.getAll ("param"))
-    {
-        juce::String error;
-        if (! plugin.setParameter (assignment, error))
-        {
-            complain (error);
-            return false;
+            plugin.processor().setCurrentProgram (index);
+            report ("setup.program", index);
+            report ("setup.program_name", plugin.processor().getProgramName (index));
         }
-        report ("setup.param", assignment);
+        else
+        {
+            juce::String error;
+            if (! plugin.setParameter (value, error))
+                return fail (error);
+            report ("setup.param", value);
+        }
     }
 
     return true;
