@@ -10,6 +10,12 @@ export CCACHE_BASEDIR="$root"
 
 step() { echo; echo "== test: $*"; }
 
+# The checking builds compile at -O1: much quicker to build than JUCE's -O3 Release flags, still
+# quick enough to run, with line tables for the sanitizers' reports.
+checking_flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
+
 # The targets of a build tree whose names match a pattern (Makefile generator's help target).
 targets_matching() {
     cmake --build "$1" --target help | sed -n 's/^\.\.\. \([^ ]*\).*/\1/p' | grep -E "$2" || true
@@ -25,7 +31,7 @@ step "every test of the Release build"
 ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
 
 step "AddressSanitizer build in build-asan/ (unit, concurrency and fuzz tests)"
-cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Release \
+cmake -S "$root" -B "$root/build-asan" "${checking_flags[@]}" \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DJOSTREL_SANITIZE=address -DJOSTREL_FUZZ=ON -DJOSTREL_HOST=OFF -DJOSTREL_TESTS=ON
 mapfile -t asan_targets < <(targets_matching "$root/build-asan" '^jostrel(_[a-z0-9]+)*_tests$|fuzz')
@@ -39,7 +45,7 @@ if [ "${#asan_targets[@]}" -gt 0 ]; then
 fi
 
 step "ThreadSanitizer build in build-tsan/ (concurrency tests)"
-cmake -S "$root" -B "$root/build-tsan" -DCMAKE_BUILD_TYPE=Release \
+cmake -S "$root" -B "$root/build-tsan" "${checking_flags[@]}" \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DJOSTREL_SANITIZE=thread -DJOSTREL_FUZZ=OFF -DJOSTREL_HOST=OFF -DJOSTREL_TESTS=ON
 if [ -n "$(targets_matching "$root/build-tsan" '^jostrel_concurrency_tests$')" ]; then
