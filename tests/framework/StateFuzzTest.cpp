@@ -110,6 +110,18 @@ protected:
     }
 
     void feed (const juce::MemoryBlock& blob) { feed (blob.getData(), blob.getSize()); }
+
+    /** For texts too deep to parse here as well (the checking builds' frames are larger): the
+        blob must change nothing. */
+    void feedRejected (const juce::String& xmlText)
+    {
+        ++cases;
+        const auto blob = blobFromText (xmlText);
+        const auto before = Snapshot::of (p);
+        p.setStateInformation (blob.getData(), (int) blob.getSize());
+        checkInvariants();
+        EXPECT_TRUE (Snapshot::of (p) == before) << "a too deep blob changed the state (case " << cases << ")";
+    }
     void feedXml (const juce::String& xmlText) { feed (blobFromText (xmlText)); }
 
     /** A blob around any text, parsed or not. */
@@ -376,7 +388,8 @@ TEST_F (StateFuzz, DeeplyNestedElements)
         for (int i = 0; i < depth; ++i)
             text << "</A>";
         text << "</PARAMS>";
-        feedXml (text.toString());
+        const auto tooDeep = depth + 1 > 64;
+        tooDeep ? feedRejected (text.toString()) : feedXml (text.toString());
 
         // Closing markup where the parser sees none must not hide the depth.
         juce::MemoryOutputStream hidden;
@@ -386,7 +399,7 @@ TEST_F (StateFuzz, DeeplyNestedElements)
         for (int i = 0; i < depth; ++i)
             hidden << "</A>";
         hidden << "</PARAMS>";
-        feedXml (hidden.toString());
+        tooDeep ? feedRejected (hidden.toString()) : feedXml (hidden.toString());
     }
 }
 
