@@ -15,7 +15,7 @@ namespace
 constexpr double rate = 48000.0;
 constexpr double toneHz = 441.0;
 
-juce::File writeToneWav (const juce::File& file)
+juce::File writeToneWav (const juce::File& file, double seconds = 4.0)
 {
     file.deleteFile();
     auto out = file.createOutputStream();
@@ -25,7 +25,7 @@ juce::File writeToneWav (const juce::File& file)
         return {};
     out.release();
 
-    juce::AudioBuffer<float> tone (1, (int) (4 * rate));
+    juce::AudioBuffer<float> tone (1, (int) (seconds * rate));
     for (int i = 0; i < tone.getNumSamples(); ++i)
         tone.setSample (0, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * toneHz * i / rate));
     writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
@@ -118,4 +118,21 @@ TEST (HostSample, ARestoredStateLoadsItsSampleAndTheProgramPlaysItOnTheStepGrid)
     const auto without = render ({}, dir.getChildFile ("without-sample.wav"));
     ASSERT_EQ (without.exitCode, 0) << without.output;
     EXPECT_EQ (without.number ("output.peak"), 0.0) << without.output;
+}
+
+// The instance goes and the module is unloaded while the loader still decodes a long file: the
+// loader's static waits for the decode, posts nothing and stops; the process ends cleanly.
+TEST (HostSample, UnloadingTheModuleWhileADecodeRunsEndsCleanly)
+{
+    const auto dir = hosttest::scratchDirectory();
+    const auto tone = writeToneWav (dir.getChildFile ("long tone.wav"), 600.0);
+    ASSERT_TRUE (tone.existsAsFile());
+    const auto state = writeStateNaming (tone, dir.getChildFile ("long-state.bin"));
+
+    for (const char* settle : { "0", "0.05", "0.2" })
+    {
+        const auto run = runHost ({ "render", "--seconds", "0", "--settle", settle, "--state", state.getFullPathName().toStdString() }, 120);
+        EXPECT_FALSE (run.timedOut) << settle;
+        EXPECT_EQ (run.exitCode, 0) << settle << run.output;
+    }
 }
