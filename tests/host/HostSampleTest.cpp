@@ -68,15 +68,19 @@ hosttest::HostRun render (const juce::File& state, const juce::File& out)
 {
     // Glass Shards steps 1/16 notes with a 55 % gate; the wet effects and octave jumps are off
     // so that the tone's pitch and the gate's shape can be read directly.
-    std::vector<std::string> args { "render", "--rate", "48000", "--tempo", "120", "--seconds", "2", "--block", "480",
-                                    "--program", "Glass Shards", "--param", "rmix=0", "--param", "dmix=0",
-                                    "--param", "octchance=0", "--note", "60:100:0:3", "--settle", "1",
-                                    "--out", out.getFullPathName().toStdString() };
+    // The state comes first: it sets every parameter it does not list to its default.
+    std::vector<std::string> args { "render" };
     if (state != juce::File())
     {
         args.push_back ("--state");
         args.push_back (state.getFullPathName().toStdString());
     }
+    for (const char* arg : { "--program", "Glass Shards", "--param", "rmix=0", "--param", "dmix=0", "--param", "octchance=0",
+                             "--rate", "48000", "--tempo", "120", "--seconds", "2", "--block", "480",
+                             "--note", "60:100:0:3", "--settle", "1" })
+        args.push_back (arg);
+    args.push_back ("--out");
+    args.push_back (out.getFullPathName().toStdString());
     return runHost (args);
 }
 } // namespace
