@@ -218,3 +218,23 @@ TEST_F (HostInfo, ProgramsInitThenTheNineFactoryPrograms)
     EXPECT_EQ (info->get ("program.current"), "0");
 }
 } // namespace
+
+namespace
+{
+TEST (HostProgram, OctaveRainAsTheHostSeesIt)
+{
+    // Every parameter the program does not list is back at its default, whatever it was.
+    const auto run = hosttest::runHost ({ "info", "--no-midi-cc", "--param", "attack=200", "--param", "l1depth=50",
+                                          "--program", "Octave Rain" });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_EQ (run.get ("program.current"), "5");
+
+    const std::pair<int, const char*> texts[] = {
+        { 4, "1/16 T" }, { 5, "40.0 %" }, { 7, "60.0 ms" }, { 8, "70.0 %" }, { 9, "\xc2\xb1" "2 oct" },
+        { 11, "High-pass" }, { 12, "300 Hz" }, { 26, "20.0 %" }, { 29, "45.0 %" },
+        { 6, "4.00 ms" }, { 17, "0.00 %" }, { 0, "Sample" },
+    };
+    for (const auto& [index, text] : texts)
+        EXPECT_EQ (run.get ("param." + std::to_string (index) + ".text"), text) << run.get ("param." + std::to_string (index) + ".key");
+}
+} // namespace

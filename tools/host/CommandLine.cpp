@@ -77,6 +77,17 @@ int CommandLine::getInt (const juce::String& name, int fallback) const
     return has (name) && parseNumber (get (name), v) ? (int) v : fallback;
 }
 
+std::vector<std::pair<juce::String, juce::String>> CommandLine::inOrder (const juce::StringArray& names) const
+{
+    std::vector<std::pair<juce::String, juce::String>> result;
+    for (const auto& name : names)
+        asked[name] = true;
+    for (const auto& o : options)
+        if (names.contains (o.first))
+            result.push_back (o);
+    return result;
+}
+
 juce::StringArray CommandLine::unusedOptions() const
 {
     juce::StringArray unused;

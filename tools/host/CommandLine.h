@@ -22,6 +22,9 @@ public:
     double getDouble (const juce::String& name, double fallback) const;
     int getInt (const juce::String& name, int fallback) const;
 
+    /** Every (name, value) among the given names, in command-line order. */
+    std::vector<std::pair<juce::String, juce::String>> inOrder (const juce::StringArray& names) const;
+
     /** Options that no command asked for; reported as usage errors. */
     juce::StringArray unusedOptions() const;
 

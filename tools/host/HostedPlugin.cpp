@@ -200,6 +200,14 @@ int HostedPlugin::findProgram (const juce::String& nameOrIndex) const
     return -1;
 }
 
+void HostedPlugin::refreshHostValues()
+{
+    juce::MemoryBlock state;
+    instance->getStateInformation (state);
+    instance->setStateInformation (state.getData(), (int) state.getSize());
+    pumpMessages (20);
+}
+
 bool HostedPlugin::setMainLayout (int inputChannels, int outputChannels)
 {
     auto layout = instance->getBusesLayout();

@@ -39,6 +39,10 @@ public:
     /** A program by index or by name (case-insensitive); -1 when there is none. */
     int findProgram (const juce::String& nameOrIndex) const;
 
+    /** JUCE's host keeps no track of values the plug-in changes itself (a program, a restored
+        state): restoring the instance's own state makes it read them all back. Message thread. */
+    void refreshHostValues();
+
     /** Main buses: 0 channels means the bus is disabled. Call while released. */
     bool setMainLayout (int inputChannels, int outputChannels);
 

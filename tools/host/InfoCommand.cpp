@@ -137,6 +137,8 @@ int runInfo (const CommandLine& args)
     if (! applySetup (*plugin, args))
         return exitUsage;
     settle (args, 0.05);
+    if (args.has ("program") || args.has ("state"))
+        plugin->refreshHostValues();
 
     auto& p = plugin->processor();
     const auto& d = plugin->description();

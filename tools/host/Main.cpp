@@ -34,6 +34,7 @@ common options:
                         plain units ("300", "2 kHz"), a step index for choices and switches,
                         a choice text, or @x for a normalised value
   --settle SECONDS      run the message loop this long after the set-up
+                        (--state, --program and --param apply in the order given)
 
 render:
   --rate HZ (48000)  --block N (512)  --random-blocks [--seed N]  --seconds S (2)

@@ -5,6 +5,15 @@
 
 namespace jhost
 {
+namespace
+{
+bool fail (const juce::String& problem)
+{
+    complain (problem);
+    return false;
+}
+} // namespace
+
 juce::File bundleFrom (const CommandLine& args)
 {
     const auto path = args.get ("plugin", JOSTREL_HOST_DEFAULT_BUNDLE);
@@ -22,42 +31,36 @@ std::unique_ptr<HostedPlugin> loadPlugin (const CommandLine& args, double sample
 
 bool applySetup (HostedPlugin& plugin, const CommandLine& args)
 {
-    if (args.has ("state"))
+    for (const auto& [option, value] : args.inOrder ({ "state", "program", "param" }))
     {
-        const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (args.get ("state"));
-        juce::MemoryBlock data;
-        if (! file.existsAsFile() || (file.getSize() > 0 && ! file.loadFileAsData (data)))
+        if (option == "state")
         {
-            complain ("cannot read the state file " + file.getFullPathName());
-            return false;
-        }
-        const auto state = hostStateFromFileData (data);
-        plugin.processor().setStateInformation (state.getData(), (int) state.getSize());
-        report ("setup.state", file.getFullPathName());
-    }
+            const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            juce::MemoryBlock data;
+            if (! file.existsAsFile() || (file.getSize() > 0 && ! file.loadFileAsData (data)))
+                return fail ("cannot read the state file " + file.getFullPathName());
 
-    if (args.has ("program"))
-    {
-        const int index = plugin.findProgram (args.get ("program"));
-        if (index < 0)
-        {
-            complain ("no program " + args.get ("program"));
-            return false;
+            const auto state = hostStateFromFileData (data);
+            plugin.processor().setStateInformation (state.getData(), (int) state.getSize());
+            report ("setup.state", file.getFullPathName());
         }
-        plugin.processor().setCurrentProgram (index);
-        report ("setup.program", index);
-        report ("setup.program_name", plugin.processor().getProgramName (index));
-    }
+        else if (option == "program")
+        {
+            const int index = plugin.findProgram (value);
+            if (index < 0)
+                return fail ("no program " + value);
 
-    for (const auto& assignment : args.getAll ("param"))
-    {
-        juce::String error;
-        if (! plugin.setParameter (assignment, error))
-        {
-            complain (error);
-            return false;
+            plugin.processor().setCurrentProgram (index);
+            report ("setup.program", index);
+            report ("setup.program_name", plugin.processor().getProgramName (index));
         }
-        report ("setup.param", assignment);
+        else
+        {
+            juce::String error;
+            if (! plugin.setParameter (value, error))
+                return fail (error);
+            report ("setup.param", value);
+        }
     }
 
     return true;
@@ -79,13 +82,13 @@ bool renderSettingsFrom (const CommandLine& args, RenderSettings& s)
     s.outputChannels = args.getInt ("out-channels", s.outputChannels);
 
     if (! (s.sampleRate >= 1000.0 && s.sampleRate <= 768000.0))
-        return complain ("--rate must be 1000 .. 768000"), false;
+        return fail ("--rate must be 1000 .. 768000");
     if (s.blockSize < 1 || s.blockSize > 65536)
-        return complain ("--block must be 1 .. 65536"), false;
+        return fail ("--block must be 1 .. 65536");
     if (! (s.seconds >= 0.0 && s.seconds <= 3600.0))
-        return complain ("--seconds must be 0 .. 3600"), false;
+        return fail ("--seconds must be 0 .. 3600");
     if (s.inputChannels < 0 || s.inputChannels > 8 || s.outputChannels < 1 || s.outputChannels > 8)
-        return complain ("--in-channels must be 0 .. 8, --out-channels 1 .. 8"), false;
+        return fail ("--in-channels must be 0 .. 8, --out-channels 1 .. 8");
     return true;
 }
 
@@ -96,7 +99,7 @@ bool notesFrom (const CommandLine& args, std::vector<Note>& notes)
         Note note;
         juce::String error;
         if (! Note::parse (text, note, error))
-            return complain (error), false;
+            return fail (error);
         notes.push_back (note);
     }
     return true;

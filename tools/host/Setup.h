@@ -12,7 +12,7 @@ juce::File bundleFrom (const CommandLine& args);
 /** Loads --plugin and reports the failure on stderr. Message thread. */
 std::unique_ptr<HostedPlugin> loadPlugin (const CommandLine& args, double sampleRate = 48000.0, int blockSize = 512);
 
-/** Applies, in this order, --state FILE, --program P and every --param id=value. */
+/** Applies every --state FILE, --program P and --param id=value in command-line order. */
 bool applySetup (HostedPlugin& plugin, const CommandLine& args);
 
 /** --rate, --block, --random-blocks, --seed, --seconds, --tempo, --no-tempo, --no-position,

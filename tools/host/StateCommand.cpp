@@ -75,12 +75,9 @@ int runState (const CommandLine& args)
     }
     mismatches += (int) (againValues.size() > savedValues.size() ? againValues.size() - savedValues.size() : 0);
 
-    // JUCE's host keeps no track of values the plug-in changes itself (a program, a restored
-    // state): restoring the first instance's own blob makes it read them back from the plug-in.
     if (args.has ("program") || args.has ("state"))
     {
-        first->processor().setStateInformation (saved.getData(), (int) saved.getSize());
-        settle (args, 0.1);
+        first->refreshHostValues();
         report ("state.host_values", juce::String ("re-read"));
     }
 

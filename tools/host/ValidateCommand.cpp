@@ -194,7 +194,7 @@ bool checkThreads (const Context& c)
     juce::Random random (7);
     const int wantedEdits = juce::jmax (100, (int) (c.seconds * 400.0));
     int messageEdits = 0, programChanges = 0;
-    while (! done && messageEdits < wantedEdits)
+    do
     {
         if (! params.empty())
         {
@@ -210,7 +210,7 @@ bool checkThreads (const Context& c)
             ++programChanges;
         }
         pumpMessages (0);
-    }
+    } while (! done && messageEdits < wantedEdits);
     stop = true;
     audio.join();
     plugin->processor().releaseResources();
