@@ -94,9 +94,9 @@ protected:
         // Applied: JUCE's blob with valid UTF-8 text whose root is "PARAMS" in any case.
         const auto xml = juce::AudioProcessor::getXmlFromBinary (data, (int) size);
         const int length = size > 8 ? (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)) : 0;
-        const auto* text = static_cast<const char*> (data) + 8;
+        const auto* text = size > 8 ? static_cast<const char*> (data) + 8 : nullptr;
         const int textLength = juce::jmin ((int) size - 8, length);
-        const bool validText = length > 0 && juce::CharPointer_UTF8::isValidString (text, textLength);
+        const bool validText = text != nullptr && length > 0 && juce::CharPointer_UTF8::isValidString (text, textLength);
         // Text that JUCE's parser reads differently from what is written (its error recovery,
         // DTD entities, loops) is refused too.
         const bool safeText = validText && ombrel::isSafeXmlText (juce::String::fromUTF8 (text, textLength), 64);
