@@ -6,6 +6,7 @@
 #include "engine/InputScope.h"
 #include "engine/LiveHistory.h"
 #include "engine/ParameterIds.h"
+#include "engine/SampleLoaderPool.h"
 #include "engine/StepClock.h"
 #include "engine/Voice.h"
 #include "framework/BaseProcessor.h"
@@ -43,6 +44,32 @@ public:
     ombrel::SampleLibrary library;
     /** Written by the audio thread, read by the editor (relaxed atomics, jump queue). */
     DisplayState display;
+
+    //==============================================================================
+    // Sample loading and the sample path (VantrelSampleLoading.cpp).
+
+    /** Message thread: requests file (an empty file clears the sample) as one undoable edit;
+        switchToSample also sets "source" to Sample when it is Live. */
+    void loadSampleFile (const juce::File& file, bool switchToSample);
+    /** Message thread: loads the previous (-1) or next (+1) file of the library, wrapping. */
+    void stepSample (int delta);
+
+    /** The requested sample's full path, empty for none; any thread. */
+    juce::String getSamplePath() const;
+    /** Message thread: a decode for the current path is pending. */
+    bool isLoading() const noexcept { return loading; }
+    /** Message thread: the status text of the last request, empty for none. */
+    const juce::String& getLoadError() const noexcept { return loadError; }
+    /** Message thread: a shared copy of the published sample (null for none). */
+    std::shared_ptr<ombrel::SampleData> getCurrentSample() const { return sampleHolder.getCurrent(); }
+
+    /** The module's one loader thread, built when the first file is queued; any thread. */
+    static SampleLoaderPool& loaderPool();
+
+    /** Sets "sample" to the path; message thread (capture) or a host thread (save). */
+    void writeExtraState (juce::ValueTree& extra) override;
+    /** Loads the state's path when it differs; off the message thread the change is posted there. */
+    void readExtraState (const juce::ValueTree& extra) override;
 
 private:
     friend class VantrelProcessorProbe; // read-only access for the engine's tests
@@ -83,6 +110,15 @@ private:
     void delayStage (float& left, float& right) noexcept;
     void reverbStage (float& left, float& right) noexcept;
     double lfoPhaseAt (int index) const noexcept;
+
+    // Sample loading (VantrelSampleLoading.cpp).
+    void setSamplePath (const juce::String& path); // message thread
+    void applyStatePath (const juce::String& path); // message thread
+    static void loadJob (VantrelProcessor* processor, const juce::File& file, int generation,
+                         const std::weak_ptr<bool>& alive); // loader thread
+    static void finishLoad (VantrelProcessor* processor, const std::weak_ptr<bool>& alive,
+                            std::shared_ptr<ombrel::SampleData> sample, const juce::String& error,
+                            int generation); // message thread
 
     //==============================================================================
     std::array<const std::atomic<float>*, param::count> params {}; ///< effective values, layout order
@@ -128,6 +164,7 @@ private:
     bool loading = false;
     int loadGeneration = 0;
     std::shared_ptr<bool> aliveFlag;
+    SampleLoaderPool::Client loaderClient;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VantrelProcessor)
 };

@@ -2,9 +2,9 @@
 #include "framework/BaseProcessor.h"
 
 #include "framework/StateValues.h"
+#include "framework/UntrustedXml.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <set>
 
@@ -35,74 +35,10 @@ juce::ValueTree findParam (const juce::ValueTree& state, const juce::String& id)
 // stack may be small.
 constexpr int maxNestingDepth = 64;
 
-// The element nesting of XML text, as deep as the parser would go or deeper: markup inside
-// comments, CDATA sections, processing instructions and the document type is skipped, quoted
-// attribute values are skipped, and every other '<' that opens a tag goes one level down.
-int nestingDepth (const char* text, int length)
-{
-    const auto whole = juce::String::fromUTF8 (text, length);
-    const auto* t = whole.toRawUTF8();
-    const int n = (int) strlen (t);
-
-    const auto skipPast = [&] (int from, const char* end)
-    {
-        const auto* found = strstr (t + from, end);
-        return found == nullptr ? n : (int) (found - t) + (int) strlen (end);
-    };
-
-    int depth = 0, deepest = 0;
-    for (int i = 0; i < n;)
-    {
-        if (t[i] != '<')
-        {
-            ++i;
-            continue;
-        }
-        if (strncmp (t + i, "<!--", 4) == 0)
-            i = skipPast (i + 4, "-->");
-        else if (strncmp (t + i, "<![CDATA[", 9) == 0)
-            i = skipPast (i + 9, "]]>");
-        else if (t[i + 1] == '?')
-            i = skipPast (i + 2, "?>");
-        else if (t[i + 1] == '!')
-        {
-            // A document type, perhaps with an internal subset in brackets.
-            int brackets = 0;
-            for (++i; i < n && ! (t[i] == '>' && brackets == 0); ++i)
-                brackets += t[i] == '[' ? 1 : (t[i] == ']' ? -1 : 0);
-            ++i;
-        }
-        else
-        {
-            const bool closing = t[i + 1] == '/';
-            bool empty = false;
-            char quote = 0;
-            for (++i; i < n; ++i)
-            {
-                if (quote != 0)
-                    quote = t[i] == quote ? 0 : quote;
-                else if (t[i] == '"' || t[i] == '\'')
-                    quote = t[i];
-                else if (t[i] == '>')
-                    break;
-                else
-                    empty = t[i] == '/' && t[i + 1] == '>';
-            }
-            ++i;
-            if (closing)
-                depth = juce::jmax (0, depth - 1);
-            else if (! empty)
-                deepest = juce::jmax (deepest, ++depth);
-            else
-                deepest = juce::jmax (deepest, depth + 1);
-        }
-    }
-    return deepest;
-}
-
 // The XML of a host blob as getXmlFromBinary reads it, but only when its text is valid UTF-8
-// (damaged text would not read the same after a save writes it back) and not nested deeper
-// than any state.
+// (damaged text would not read the same after a save writes it back) and passes the check for
+// XML from outside with the state's nesting limit (no DTD entities, no text the parser would
+// loop on).
 std::unique_ptr<juce::XmlElement> xmlFromBlob (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != 0x21324356)
@@ -111,10 +47,10 @@ std::unique_ptr<juce::XmlElement> xmlFromBlob (const void* data, int sizeInBytes
     const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
     const auto* text = static_cast<const char*> (data) + 8;
     const int textLength = juce::jmin (sizeInBytes - 8, length);
-    if (length <= 0 || ! juce::CharPointer_UTF8::isValidString (text, textLength) || nestingDepth (text, textLength) > maxNestingDepth)
+    if (length <= 0 || ! juce::CharPointer_UTF8::isValidString (text, textLength))
         return {};
 
-    return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    return parseUntrustedXml (juce::String::fromUTF8 (text, textLength), maxNestingDepth);
 }
 
 double defaultValueOf (const juce::RangedAudioParameter& p)

@@ -151,6 +151,11 @@ int framesToLoad (const juce::AudioFormatReader& reader, double maxSeconds, juce
 }
 } // namespace
 
+void prepareSampleFormats()
+{
+    audioFormats();
+}
+
 std::shared_ptr<SampleData> loadSampleData (const juce::File& file, double maxSeconds, juce::String* error)
 {
     auto fail = [error] (const juce::String& text)

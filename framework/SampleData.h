@@ -34,4 +34,8 @@ struct SampleData
 
 /** Decodes at most maxSeconds of file. Empty on failure, with the reason in *error. Any thread. */
 std::shared_ptr<SampleData> loadSampleData (const juce::File& file, double maxSeconds, juce::String* error);
+
+/** Builds the module-wide list of audio formats now; any thread. A function-level static whose
+    destructor may wait for a decode calls this before it is built, so the list outlives it. */
+void prepareSampleFormats();
 } // namespace ombrel

@@ -148,10 +148,12 @@ private:
         }
     }
 
-    static bool isXmlChar (juce::int64 c) noexcept
+    // A code point the parser turns into that one character: not 0 (which would end the text),
+    // not a surrogate, within Unicode. JUCE's writer refers to every character outside printable
+    // ASCII by number (control characters too), so everything it writes reads back.
+    static bool isReferableChar (juce::int64 c) noexcept
     {
-        return c == 0x9 || c == 0xa || c == 0xd || (c >= 0x20 && c <= 0xd7ff)
-            || (c >= 0xe000 && c <= 0xfffd) || (c >= 0x10000 && c <= 0x10ffff);
+        return (c >= 1 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0x10ffff);
     }
 
     // A predefined entity or a character reference; nothing that needs a DTD.
@@ -184,7 +186,7 @@ private:
             value = value * (hex ? 16 : 10) + digit;
         }
 
-        if (p >= text.size() || digits == 0 || ! isXmlChar (value))
+        if (p >= text.size() || digits == 0 || ! isReferableChar (value))
             return false;
         pos = p + 1;
         return true;
@@ -259,16 +261,13 @@ private:
                 ++pos;
             }
 
+            // An empty element is a level of the parser's recursion too.
+            if ((int) open.size() + 1 > maxDepth)
+                return false;
             if (! empty)
-            {
                 open.push_back ({ nameStart, nameLength });
-                if ((int) open.size() > maxDepth)
-                    return false;
-            }
             else if (open.empty())
-            {
                 return true;
-            }
 
             // Content of the innermost open element, up to the next child's start tag.
             for (;;)
@@ -343,9 +342,9 @@ bool isSafeXmlText (const juce::String& text, int maxDepth)
     return StructureCheck (text, maxDepth).run();
 }
 
-std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
+std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text, int maxDepth)
 {
-    if (! isSafeXmlText (text))
+    if (! isSafeXmlText (text, maxDepth))
         return {};
 
     // Parsed from the text alone: without an input source the parser opens no other file.

@@ -16,9 +16,9 @@ inline constexpr int maxUntrustedXmlDepth = 128;
     the root element is not looked at (the parser ignores it too). Any thread. */
 bool isSafeXmlText (const juce::String& text, int maxDepth = maxUntrustedXmlDepth);
 
-/** The document element of text from outside, or null when it fails isSafeXmlText or does not
-    parse. Any thread. */
-std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text);
+/** The document element of text from outside, or null when it fails isSafeXmlText (with maxDepth)
+    or does not parse. Any thread. */
+std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text, int maxDepth = maxUntrustedXmlDepth);
 
 /** Reads a regular file of at most maxBytes and parses it with parseUntrustedXml; null for a
     missing, special, larger or unreadable file. Any thread. */

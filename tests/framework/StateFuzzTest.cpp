@@ -6,6 +6,7 @@
 
 #include "engine/VantrelProcessor.h"
 #include "framework/StateValues.h"
+#include "framework/UntrustedXml.h"
 
 #include <gtest/gtest.h>
 
@@ -93,9 +94,13 @@ protected:
         // Applied: JUCE's blob with valid UTF-8 text whose root is "PARAMS" in any case.
         const auto xml = juce::AudioProcessor::getXmlFromBinary (data, (int) size);
         const int length = size > 8 ? (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)) : 0;
-        const bool validText = length > 0
-                            && juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + 8, juce::jmin ((int) size - 8, length));
-        if (xml == nullptr || ! validText || depthOf (*xml) > 64 || ! xml->getTagName().equalsIgnoreCase ("PARAMS"))
+        const auto* text = size > 8 ? static_cast<const char*> (data) + 8 : nullptr;
+        const int textLength = juce::jmin ((int) size - 8, length);
+        const bool validText = text != nullptr && length > 0 && juce::CharPointer_UTF8::isValidString (text, textLength);
+        // Text that JUCE's parser reads differently from what is written (its error recovery,
+        // DTD entities, loops) is refused too.
+        const bool safeText = validText && ombrel::isSafeXmlText (juce::String::fromUTF8 (text, textLength), 64);
+        if (xml == nullptr || ! safeText || depthOf (*xml) > 64 || ! xml->getTagName().equalsIgnoreCase ("PARAMS"))
             EXPECT_TRUE (Snapshot::of (p) == before) << "a rejected blob changed the state (case " << cases << ")";
         else
         {
@@ -430,4 +435,53 @@ TEST (StateRestore, DeepNestingOnASmallStackIsRefused)
     host.startThread();
     EXPECT_TRUE (host.waitForThreadToExit (20000));
     EXPECT_EQ (p.getCurrentProgram(), 0);
+}
+
+// Text on which JUCE's parser would loop forever or expand entities without limit: refused
+// before it is parsed, quickly, with nothing changed.
+TEST (StateRestore, XmlThatHangsOrExpandsTheParserIsRefused)
+{
+    juce::String laughs ("<!DOCTYPE PARAMS [<!ENTITY a0 \"ha\">");
+    for (int i = 1; i < 12; ++i)
+        laughs << "<!ENTITY a" << i << " \"" << juce::String::repeatedString ("&a" + juce::String (i - 1) + ";", 10) << "\">";
+    laughs << "]>";
+
+    const juce::String cases[] = {
+        "<PARAMS preset=\"7\"><?pi x?>text<PARAM id=\"cutoff\" value=\"300\"/></PARAMS>",
+        "<PARAMS preset=\"7\"><PARAM id=\"cutoff\" value=\"300\"><?pi?> &amp;</PARAM></PARAMS>",
+        laughs + "<PARAMS preset=\"7\" presetName=\"&a11;\"/>",
+        laughs + "<PARAMS preset=\"7\"><EXTRA sample=\"&a11;\"/></PARAMS>",
+        "<!DOCTYPE PARAMS [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><PARAMS preset=\"7\" presetName=\"&e;\"/>",
+    };
+
+    for (const auto& text : cases)
+    {
+        vantrel::VantrelProcessor p;
+        const auto cutoff = p.getParameter ("cutoff")->getValue();
+        juce::MemoryOutputStream blob;
+        blob.writeInt (0x21324356);
+        blob.writeInt ((int) text.getNumBytesAsUTF8() + 1);
+        blob << text;
+        blob.writeByte (0);
+
+        struct Host : juce::Thread
+        {
+            Host (vantrel::VantrelProcessor& proc, const juce::MemoryOutputStream& b) : juce::Thread ("host"), p (proc), data (b) {}
+            void run() override { p.setStateInformation (data.getData(), (int) data.getDataSize()); }
+            vantrel::VantrelProcessor& p;
+            const juce::MemoryOutputStream& data;
+        } host (p, blob);
+        host.startThread();
+        if (! host.waitForThreadToExit (20000))
+        {
+            ADD_FAILURE() << "the restore did not return: " << text;
+            std::fflush (nullptr);
+            std::_Exit (1); // the thread cannot be stopped
+        }
+        EXPECT_EQ (p.getCurrentProgram(), 0) << text;
+        EXPECT_EQ (p.getPresetName(), "Init") << text;
+        EXPECT_EQ (p.getParameter ("cutoff")->getValue(), cutoff) << text;
+        testsupport::drainMessages();
+        EXPECT_EQ (p.getSamplePath(), "") << text;
+    }
 }

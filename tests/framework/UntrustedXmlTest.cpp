@@ -52,6 +52,8 @@ INSTANTIATE_TEST_SUITE_P (Cases, StructureCheck, ::testing::Values (
     XmlCase { "<a>&amp</a>", false },
     XmlCase { "<a>&#0;</a>", false },
     XmlCase { "<a>&#x110000;</a>", false },
+    XmlCase { "<a>&#xD800;</a>", false },
+    XmlCase { "<a b=\"&#6;&#xFFFE;&#128512;\">&#1;</a>", true },
     XmlCase { "<a>&#;</a>", false },
     XmlCase { "<a><!-- open</a>", false },
     XmlCase { "<a><![CDATA[ open</a>", false },
@@ -98,7 +100,8 @@ TEST (UntrustedXml, AcceptsEveryCapturedState)
     vantrel::VantrelProcessor processor;
     auto state = processor.captureState();
     state.getOrCreateChildWithName ("EXTRA", nullptr)
-        .setProperty ("sample", juce::String::fromUTF8 ("/tmp/a \"b\" & <c> 'd'\t\r\nü€😀.wav"), nullptr);
+        .setProperty ("sample", juce::String::fromUTF8 ("/tmp/a \"b\" & <c> 'd'\t\r\nü€😀.wav") + juce::String::charToString (6)
+                                   + juce::String::charToString (0xfffe), nullptr);
 
     for (const auto& format : { juce::XmlElement::TextFormat(), juce::XmlElement::TextFormat().singleLine() })
     {

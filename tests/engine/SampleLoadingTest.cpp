@@ -1,0 +1,354 @@
+// Sample files from disk through loadSampleFile, stepSample and the state: fixtures are written
+// into a temporary home, and the message loop runs until the loader's completions arrived.
+#include "tests/engine/EngineTestSupport.h"
+#include "tests/engine/SampleFixtures.h"
+#include "tests/framework/TemporaryHome.h"
+
+#include "framework/BrandFolders.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <thread>
+
+using samplefixtures::ChangeCounter;
+using samplefixtures::waitForLoader;
+using samplefixtures::writeTone;
+
+namespace
+{
+float sourceValue (vantrel::VantrelProcessor& p)
+{
+    auto* source = p.getParameter ("source");
+    return source->convertFrom0to1 (source->getValue());
+}
+
+class SampleLoading : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (writeTone (file ("a.wav"), 4800, 48000.0, 440.0));
+        ASSERT_TRUE (writeTone (file ("b.wav"), 9600, 44100.0, 220.0, 1));
+        p = std::make_unique<vantrel::VantrelProcessor>();
+        testsupport::drainMessages();
+    }
+
+    void TearDown() override
+    {
+        waitForLoader();
+        p.reset();
+    }
+
+    juce::File file (const juce::String& name) const { return home.dir.getChildFile ("files").getChildFile (name); }
+
+    /** Loads file and waits for its completion. */
+    void load (const juce::File& f, bool switchToSample = true)
+    {
+        p->loadSampleFile (f, switchToSample);
+        ASSERT_TRUE (waitForLoader());
+    }
+
+    juce::String currentPath() const
+    {
+        const auto s = p->getCurrentSample();
+        return s != nullptr ? s->path : juce::String();
+    }
+
+    testing_support::TemporaryHome home;
+    std::unique_ptr<vantrel::VantrelProcessor> p;
+};
+
+TEST_F (SampleLoading, ALoadedFileIsPublishedWithAnEmptyStatus)
+{
+    ChangeCounter changes (*p);
+    p->loadSampleFile (file ("a.wav"), true);
+    EXPECT_TRUE (p->isLoading());
+    EXPECT_EQ (p->getSamplePath(), file ("a.wav").getFullPathName());
+    EXPECT_EQ (p->getCurrentSample(), nullptr); // not before the completion
+
+    ASSERT_TRUE (waitForLoader());
+    EXPECT_FALSE (p->isLoading());
+    EXPECT_EQ (p->getLoadError(), "");
+    const auto sample = p->getCurrentSample();
+    ASSERT_NE (sample, nullptr);
+    EXPECT_EQ (sample->name, "a");
+    EXPECT_EQ (sample->buffer.getNumSamples(), 4800);
+    EXPECT_EQ (sample->sampleRate, 48000.0);
+    EXPECT_GE (changes.count, 1);
+
+    // The loader is the module's one thread, under its own name.
+    juce::String name;
+    vantrel::VantrelProcessor::loaderPool().addJob ([&name] { name = juce::Thread::getCurrentThread()->getThreadName(); });
+    ASSERT_TRUE (waitForLoader());
+    EXPECT_EQ (name, "Ravelyn sample loader");
+}
+
+struct FailureCase
+{
+    const char* label;
+    juce::String (*make) (const juce::File& folder); // returns the path to load
+    const char* error;
+    bool oldKept;
+};
+
+void PrintTo (const FailureCase& c, std::ostream* os) { *os << c.label; }
+
+class SampleFailures : public SampleLoading, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P (SampleFailures, GiveTheStatusTextAndKeepOrDropTheOldSample)
+{
+    load (file ("a.wav"));
+    ASSERT_NE (p->getCurrentSample(), nullptr);
+
+    const auto path = GetParam().make (file ("").getChildFile ("cases"));
+    ChangeCounter changes (*p);
+    p->loadSampleFile (juce::File (path), true);
+    ASSERT_TRUE (waitForLoader());
+
+    EXPECT_FALSE (p->isLoading());
+    EXPECT_EQ (p->getLoadError(), GetParam().error);
+    EXPECT_EQ (p->getSamplePath(), path); // kept, so a save keeps the reference
+    EXPECT_EQ (currentPath(), GetParam().oldKept ? file ("a.wav").getFullPathName() : juce::String());
+    EXPECT_GE (changes.count, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, SampleFailures, ::testing::Values (
+    FailureCase { "missing", [] (const juce::File& d) { return d.getChildFile ("gone.wav").getFullPathName(); }, "Missing file: gone.wav", false },
+    FailureCase { "folder", [] (const juce::File& d) { d.getChildFile ("kit.wav").createDirectory(); return d.getChildFile ("kit.wav").getFullPathName(); }, "Missing file: kit.wav", false },
+    FailureCase { "text", [] (const juce::File& d) { d.createDirectory(); d.getChildFile ("notes.wav").replaceWithText ("not audio at all"); return d.getChildFile ("notes.wav").getFullPathName(); }, "Unsupported or unreadable file", true },
+    FailureCase { "extension", [] (const juce::File& d) { writeTone (d.getChildFile ("tone.txt"), 4800); return d.getChildFile ("tone.txt").getFullPathName(); }, "Unsupported or unreadable file", true },
+    FailureCase { "three frames", [] (const juce::File& d) { writeTone (d.getChildFile ("tiny.wav"), 3); return d.getChildFile ("tiny.wav").getFullPathName(); }, "File is empty", true },
+    FailureCase { "fifo", [] (const juce::File& d) { d.createDirectory(); const auto f = d.getChildFile ("pipe.wav"); ::mkfifo (f.getFullPathName().toRawUTF8(), 0600); return f.getFullPathName(); }, "Unsupported or unreadable file", true }));
+
+TEST_F (SampleLoading, ClearWhileLoadingDropsThePendingCompletion)
+{
+    load (file ("a.wav"));
+    p->loadSampleFile (file ("b.wav"), false);
+    EXPECT_TRUE (p->isLoading());
+    p->loadSampleFile ({}, false); // Clear, before b's completion is delivered
+    EXPECT_FALSE (p->isLoading());
+    EXPECT_EQ (p->getCurrentSample(), nullptr);
+
+    ASSERT_TRUE (waitForLoader());
+    EXPECT_FALSE (p->isLoading());
+    EXPECT_EQ (p->getLoadError(), "");
+    EXPECT_EQ (p->getCurrentSample(), nullptr);
+    EXPECT_EQ (p->getSamplePath(), "");
+}
+
+TEST_F (SampleLoading, OnlyTheLastOfTwoRequestsIsPublished)
+{
+    p->loadSampleFile (file ("a.wav"), true);
+    p->loadSampleFile (file ("b.wav"), true);
+    ASSERT_TRUE (waitForLoader());
+    EXPECT_EQ (currentPath(), file ("b.wav").getFullPathName());
+    EXPECT_FALSE (p->isLoading());
+
+    // And a failure of the older request does not reach the newer one's status.
+    p->loadSampleFile (file ("missing.wav"), true);
+    file ("bad.wav").replaceWithText ("garbage");
+    p->loadSampleFile (file ("bad.wav"), true);
+    p->loadSampleFile (file ("a.wav"), true);
+    ASSERT_TRUE (waitForLoader());
+    EXPECT_EQ (p->getLoadError(), "");
+    EXPECT_EQ (currentPath(), file ("a.wav").getFullPathName());
+}
+
+TEST_F (SampleLoading, SwitchToSampleIsPartOfTheSameUndoStep)
+{
+    p->getParameter ("source")->setValueNotifyingHost (1.0f); // Live
+    load (file ("b.wav"), true);
+    EXPECT_EQ (sourceValue (*p), 0.0f);
+
+    p->getParameter ("source")->setValueNotifyingHost (1.0f);
+    load (file ("a.wav"), true);
+    EXPECT_EQ (sourceValue (*p), 0.0f);
+    EXPECT_EQ (p->getSamplePath(), file ("a.wav").getFullPathName());
+
+    p->undo(); // back to Live with b.wav, in one step
+    ASSERT_TRUE (waitForLoader());
+    EXPECT_EQ (sourceValue (*p), 1.0f);
+    EXPECT_EQ (p->getSamplePath(), file ("b.wav").getFullPathName());
+    EXPECT_EQ (currentPath(), file ("b.wav").getFullPathName());
+
+    p->redo();
+    ASSERT_TRUE (waitForLoader());
+    EXPECT_EQ (sourceValue (*p), 0.0f);
+    EXPECT_EQ (currentPath(), file ("a.wav").getFullPathName());
+
+    // Without the flag the source stays Live.
+    p->getParameter ("source")->setValueNotifyingHost (1.0f);
+    load (file ("b.wav"), false);
+    EXPECT_EQ (sourceValue (*p), 1.0f);
+}
+
+TEST_F (SampleLoading, StepSampleWrapsAndStartsFromTheEndsOutsideTheLibrary)
+{
+    const auto libraryFolder = ombrel::sampleLibraryFolder();
+    ASSERT_TRUE (libraryFolder.isAChildOf (home.dir));
+    p->getParameter ("source")->setValueNotifyingHost (1.0f);
+
+    // An empty (missing) library: nothing happens.
+    const int entries = p->getHistorySize();
+    p->stepSample (1);
+    EXPECT_EQ (p->getSamplePath(), "");
+    EXPECT_EQ (p->getHistorySize(), entries);
+
+    const juce::File files[] = { libraryFolder.getChildFile ("Kick 2.wav"), libraryFolder.getChildFile ("Kick 10.wav"),
+                                 libraryFolder.getChildFile ("loops/Tone.WAV") };
+    for (const auto& f : files)
+        ASSERT_TRUE (writeTone (f, 4800));
+
+    struct Step
+    {
+        juce::String from;
+        int delta;
+        juce::File to;
+    };
+    const Step steps[] = {
+        { "", 1, files[0] },                                  // outside: next gives the first
+        { "", -1, files[2] },                                 // outside: previous gives the last
+        { file ("a.wav").getFullPathName(), 1, files[0] },
+        { file ("a.wav").getFullPathName(), -1, files[2] },
+        { files[0].getFullPathName(), 1, files[1] },
+        { files[2].getFullPathName(), 1, files[0] },          // wraps forward
+        { files[0].getFullPathName(), -1, files[2] },         // wraps back
+        { files[1].getFullPathName().toUpperCase(), 1, files[2] }, // equality ignores case
+    };
+    for (const auto& step : steps)
+    {
+        p->loadSampleFile (juce::File (step.from), false);
+        p->stepSample (step.delta);
+        ASSERT_TRUE (waitForLoader());
+        EXPECT_EQ (p->getSamplePath(), step.to.getFullPathName()) << step.from << " " << step.delta;
+        EXPECT_EQ (currentPath(), step.to.getFullPathName());
+        EXPECT_EQ (sourceValue (*p), 1.0f); // stepping never switches the source
+    }
+
+    // One undo step per step.
+    p->undo();
+    ASSERT_TRUE (waitForLoader());
+    EXPECT_EQ (p->getSamplePath(), files[1].getFullPathName().toUpperCase());
+}
+
+TEST_F (SampleLoading, StatePathsThatAreNotFullPathsCountAsMissing)
+{
+    for (const juce::String path : { "a.wav", "files/a.wav", "~/files/a.wav", "../a.wav" })
+    {
+        auto state = p->captureState();
+        state.getChildWithName ("EXTRA").setProperty ("sample", path, nullptr);
+        p->applyState (state);
+        ASSERT_TRUE (waitForLoader());
+        EXPECT_EQ (p->getSamplePath(), path);
+        EXPECT_EQ (p->getLoadError(), "Missing file: a.wav") << path;
+        EXPECT_EQ (p->getCurrentSample(), nullptr);
+    }
+}
+
+/** Restores blob on a thread of its own, as a host does. */
+void restoreOnHostThread (vantrel::VantrelProcessor& p, const juce::MemoryBlock& blob)
+{
+    std::thread host ([&] { p.setStateInformation (blob.getData(), (int) blob.getSize()); });
+    host.join();
+}
+
+TEST_F (SampleLoading, AHostRestoreOffTheMessageThreadDefersTheReload)
+{
+    load (file ("a.wav"));
+    juce::MemoryBlock withA, withB, withNone;
+    p->getStateInformation (withA);
+    load (file ("b.wav"));
+    p->getStateInformation (withB);
+    p->loadSampleFile ({}, false);
+    p->getStateInformation (withNone);
+    load (file ("a.wav"));
+
+    vantrel::VantrelProcessorProbe probe (*p);
+
+    // The same path: nothing is reloaded.
+    const int generation = probe.loadGeneration();
+    restoreOnHostThread (*p, withA);
+    ASSERT_TRUE (waitForLoader());
+    EXPECT_EQ (probe.loadGeneration(), generation);
+    EXPECT_EQ (currentPath(), file ("a.wav").getFullPathName());
+
+    // Another path: nothing changes on the host's thread; the message thread reloads.
+    restoreOnHostThread (*p, withB);
+    EXPECT_EQ (p->getSamplePath(), file ("a.wav").getFullPathName());
+    EXPECT_EQ (probe.loadGeneration(), generation);
+    ASSERT_TRUE (waitForLoader());
+    EXPECT_EQ (p->getSamplePath(), file ("b.wav").getFullPathName());
+    EXPECT_EQ (currentPath(), file ("b.wav").getFullPathName());
+
+    // A state without a sample clears it.
+    restoreOnHostThread (*p, withNone);
+    ASSERT_TRUE (waitForLoader());
+    EXPECT_EQ (p->getSamplePath(), "");
+    EXPECT_EQ (p->getCurrentSample(), nullptr);
+
+    // A restore whose deferred path arrives after the processor went does nothing.
+    restoreOnHostThread (*p, withA);
+    p.reset();
+    ASSERT_TRUE (waitForLoader());
+}
+
+TEST_F (SampleLoading, ThePathTravelsWithTheStateAndPresets)
+{
+    load (file ("a.wav"));
+    juce::MemoryBlock blob;
+    p->getStateInformation (blob);
+    EXPECT_EQ (p->captureState().getChildWithName ("EXTRA").getProperty ("sample").toString(), file ("a.wav").getFullPathName());
+
+    vantrel::VantrelProcessor restored;
+    restored.setStateInformation (blob.getData(), (int) blob.getSize()); // on the message thread
+    ASSERT_TRUE (waitForLoader());
+    ASSERT_NE (restored.getCurrentSample(), nullptr);
+    EXPECT_EQ (restored.getCurrentSample()->path, file ("a.wav").getFullPathName());
+
+    // Presets naming a missing or a non-audio file load and show the failure text.
+    file ("text.wav").replaceWithText ("hello");
+    struct PresetCase
+    {
+        juce::File sample;
+        const char* error;
+    };
+    for (const auto& c : { PresetCase { file ("nothing here.wav"), "Missing file: nothing here.wav" },
+                           PresetCase { file ("text.wav"), "Unsupported or unreadable file" } })
+    {
+        auto state = p->captureState();
+        state.getChildWithName ("EXTRA").setProperty ("sample", c.sample.getFullPathName(), nullptr);
+        const auto presetFile = file ("preset.rvpreset");
+        ASSERT_TRUE (presetFile.replaceWithText (state.createXml()->toString()));
+        ASSERT_TRUE (p->loadUserPreset (presetFile));
+        ASSERT_TRUE (waitForLoader());
+        EXPECT_EQ (p->getSamplePath(), c.sample.getFullPathName());
+        EXPECT_EQ (p->getLoadError(), c.error);
+        p->undo(); // the preset was one undo step: back to a.wav
+        ASSERT_TRUE (waitForLoader());
+        EXPECT_EQ (currentPath(), file ("a.wav").getFullPathName());
+        EXPECT_EQ (p->getLoadError(), "");
+    }
+}
+
+TEST_F (SampleLoading, DestructionWhileADecodeIsInFlightDropsTheCompletion)
+{
+    // Long enough that the decode is still running when the processor goes.
+    ASSERT_TRUE (writeTone (file ("long.wav"), 48000 * 120));
+    p->loadSampleFile (file ("long.wav"), true);
+    p.reset();
+
+    // A new processor (perhaps at the same address) with a request of the same generation must
+    // not take the old completion.
+    p = std::make_unique<vantrel::VantrelProcessor>();
+    p->loadSampleFile (file ("missing.wav"), true);
+    testsupport::drainMessages();
+    ChangeCounter changes (*p);
+    ASSERT_TRUE (waitForLoader(60000));
+    EXPECT_EQ (p->getCurrentSample(), nullptr);
+    EXPECT_EQ (p->getLoadError(), "Missing file: missing.wav");
+    EXPECT_FALSE (p->isLoading());
+    EXPECT_EQ (changes.count, 0);
+}
+} // namespace

@@ -1,0 +1,142 @@
+// A host state naming a sample file: the plug-in loads it in the background after the restore,
+// and a Sample program plays it on the step grid.
+#include "HostTool.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using hosttest::runHost;
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr double toneHz = 441.0;
+
+juce::File writeToneWav (const juce::File& file, double seconds = 4.0)
+{
+    file.deleteFile();
+    auto out = file.createOutputStream();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (out.get(), rate, 1, 24, {}, 0));
+    if (writer == nullptr)
+        return {};
+    out.release();
+
+    juce::AudioBuffer<float> tone (1, (int) (seconds * rate));
+    for (int i = 0; i < tone.getNumSamples(); ++i)
+        tone.setSample (0, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * toneHz * i / rate));
+    writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+    return file;
+}
+
+/** The plug-in's own blob ("VC2!", length, XML, zero byte) with only an "EXTRA" child. */
+juce::File writeStateNaming (const juce::File& sample, const juce::File& stateFile)
+{
+    juce::XmlElement root ("PARAMS");
+    root.createNewChildElement ("EXTRA")->setAttribute ("sample", sample.getFullPathName());
+    const auto text = root.toString (juce::XmlElement::TextFormat().singleLine());
+
+    juce::MemoryOutputStream blob;
+    blob.writeInt (0x21324356);
+    blob.writeInt ((int) text.getNumBytesAsUTF8() + 1);
+    blob << text;
+    blob.writeByte (0);
+    stateFile.replaceWithData (blob.getData(), blob.getDataSize());
+    return stateFile;
+}
+
+double rms (const float* data, int from, int to)
+{
+    double sum = 0.0;
+    for (int i = from; i < to; ++i)
+        sum += (double) data[i] * data[i];
+    return std::sqrt (sum / juce::jmax (1, to - from));
+}
+
+int zeroCrossings (const float* data, int from, int to)
+{
+    int n = 0;
+    for (int i = from + 1; i < to; ++i)
+        n += (data[i - 1] < 0.0f) != (data[i] < 0.0f) ? 1 : 0;
+    return n;
+}
+
+hosttest::HostRun render (const juce::File& state, const juce::File& out)
+{
+    // Glass Shards steps 1/16 notes with a 55 % gate; the wet effects and octave jumps are off
+    // so that the tone's pitch and the gate's shape can be read directly.
+    // The state comes first: it sets every parameter it does not list to its default.
+    std::vector<std::string> args { "render" };
+    if (state != juce::File())
+    {
+        args.push_back ("--state");
+        args.push_back (state.getFullPathName().toStdString());
+    }
+    for (const char* arg : { "--program", "Glass Shards", "--param", "rmix=0", "--param", "dmix=0", "--param", "octchance=0",
+                             "--rate", "48000", "--tempo", "120", "--seconds", "2", "--block", "480",
+                             "--note", "60:100:0:3", "--settle", "1" })
+        args.push_back (arg);
+    args.push_back ("--out");
+    args.push_back (out.getFullPathName().toStdString());
+    return runHost (args);
+}
+} // namespace
+
+TEST (HostSample, ARestoredStateLoadsItsSampleAndTheProgramPlaysItOnTheStepGrid)
+{
+    const auto dir = hosttest::scratchDirectory();
+    const auto tone = writeToneWav (dir.getChildFile ("tone 441.wav"));
+    ASSERT_TRUE (tone.existsAsFile());
+    const auto state = writeStateNaming (tone, dir.getChildFile ("sample-state.bin"));
+
+    const auto withSample = render (state, dir.getChildFile ("with-sample.wav"));
+    ASSERT_EQ (withSample.exitCode, 0) << withSample.output;
+    EXPECT_EQ (withSample.get ("setup.program_name"), "Glass Shards");
+
+    const auto audio = hosttest::readAudio (dir.getChildFile ("with-sample.wav"));
+    ASSERT_EQ (audio.getNumSamples(), (int) (2 * rate));
+    const auto* left = audio.getReadPointer (0);
+
+    // 120 bpm: a 1/16 step is 6000 samples; the gate is open for 55 % of it (3300 samples),
+    // then closes within its 25 ms release.
+    const int step = 6000;
+    int steps = 0;
+    for (int start = 0; start + step <= audio.getNumSamples(); start += step)
+    {
+        const double open = rms (left, start + 700, start + 3200);
+        const double closed = rms (left, start + 4800, start + step - 100);
+        EXPECT_GT (open, 0.05) << "step at " << start;
+        EXPECT_LT (closed, open * 0.05) << "step at " << start;
+
+        // The sample's tone: 441 Hz gives about 2 x 441 x 2500 / 48000 = 46 crossings.
+        const int crossings = zeroCrossings (left, start + 700, start + 3200);
+        EXPECT_NEAR (crossings, 2.0 * toneHz * 2500.0 / rate, 4.0) << "step at " << start;
+        ++steps;
+    }
+    EXPECT_EQ (steps, 16);
+
+    // Without the state there is no sample, and the Sample source is silent.
+    const auto without = render ({}, dir.getChildFile ("without-sample.wav"));
+    ASSERT_EQ (without.exitCode, 0) << without.output;
+    EXPECT_EQ (without.number ("output.peak"), 0.0) << without.output;
+}
+
+// The instance goes and the module is unloaded while the loader still decodes a long file: the
+// loader's static waits for the decode, posts nothing and stops; the process ends cleanly.
+TEST (HostSample, UnloadingTheModuleWhileADecodeRunsEndsCleanly)
+{
+    const auto dir = hosttest::scratchDirectory();
+    const auto tone = writeToneWav (dir.getChildFile ("long tone.wav"), 600.0);
+    ASSERT_TRUE (tone.existsAsFile());
+    const auto state = writeStateNaming (tone, dir.getChildFile ("long-state.bin"));
+
+    for (const char* settle : { "0", "0.05", "0.2" })
+    {
+        const auto run = runHost ({ "render", "--seconds", "0", "--settle", settle, "--state", state.getFullPathName().toStdString() }, 120);
+        EXPECT_FALSE (run.timedOut) << settle;
+        EXPECT_EQ (run.exitCode, 0) << settle << run.output;
+    }
+}
