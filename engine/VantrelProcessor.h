@@ -3,10 +3,14 @@
 #include "engine/BlockSettings.h"
 #include "engine/DisplayState.h"
 #include "engine/EngineRamps.h"
+#include "engine/FeedbackDelay.h"
 #include "engine/InputScope.h"
+#include "engine/Lfo.h"
 #include "engine/LiveHistory.h"
 #include "engine/ParameterIds.h"
+#include "engine/Reverb.h"
 #include "engine/StepClock.h"
+#include "engine/StereoFilter.h"
 #include "engine/Voice.h"
 #include "framework/BaseProcessor.h"
 #include "framework/SampleHolder.h"
@@ -116,7 +120,11 @@ private:
     float* blockLeft = nullptr;
     float* blockRight = nullptr;
 
+    std::array<Lfo, 2> lfos {}; ///< LFO 1 on the cutoff, LFO 2 as the tremolo
     std::array<float, 2> lfoValue {}; ///< each LFO's value at the current sample
+    StereoFilter filter;
+    FeedbackDelay delay;
+    Reverb reverb;
     float lastSize = -1.0f; ///< "rsize" and "rdecay" of the last reverb update
     float lastDecay = -1.0f;
 
