@@ -31,7 +31,6 @@ void VantrelProcessor::prepareEffects()
     filter.prepare (sampleRate);
     for (auto& lfo : lfos)
         lfo.reset();
-    lfoValue = {};
 }
 
 void VantrelProcessor::updateEffects (const ombrel::HostPosition& position, double samplesPerQuarter) noexcept
@@ -58,13 +57,20 @@ void VantrelProcessor::updateEffects (const ombrel::HostPosition& position, doub
 
 void VantrelProcessor::advanceLfos() noexcept
 {
-    lfoValue[0] = lfos[0].advance();
-    lfoValue[1] = lfos[1].advance();
+    // The shapes are evaluated where their values are read (the filter coefficients, the tremolo,
+    // the display): the same values, without a sine per sample that nothing reads.
+    lfos[0].step();
+    lfos[1].step();
 }
 
 double VantrelProcessor::lfoPhaseAt (int index) const noexcept
 {
     return lfos[(size_t) index].phase;
+}
+
+float VantrelProcessor::lfoValueAt (int index) const noexcept
+{
+    return lfos[(size_t) index].value();
 }
 
 void VantrelProcessor::filterStage (float& left, float& right) noexcept
@@ -75,12 +81,19 @@ void VantrelProcessor::filterStage (float& left, float& right) noexcept
     const float depth1 = ramps.lfo1Depth.getNextValue();
     const float depth2 = ramps.lfo2Depth.getNextValue();
 
-    filter.updateCoefficients (cutoff, depth1, lfoValue[0], resonance, sampleRate);
+    if (filter.countSample())
+    {
+        filter.setCoefficients (Svf::makeCoefficients (cutoff, depth1, lfos[0].value(), resonance, sampleRate));
+    }
     filter.process (left, right, mode);
 
-    const float tremolo = tremoloGain (lfoValue[1], depth2);
-    left *= tremolo;
-    right *= tremolo;
+    // At depth 0 the tremolo's gain is exactly 1.
+    if (depth2 != 0.0f)
+    {
+        const float tremolo = tremoloGain (lfos[1].value(), depth2);
+        left *= tremolo;
+        right *= tremolo;
+    }
 }
 
 void VantrelProcessor::delayStage (float& left, float& right) noexcept

@@ -431,7 +431,7 @@ void VantrelProcessor::publishDisplay() noexcept
     display.gateLevel.store (gate, std::memory_order_relaxed);
     for (size_t i = 0; i < 2; ++i)
     {
-        display.lfoValue[i].store (lfoValue[i], std::memory_order_relaxed);
+        display.lfoValue[i].store (lfoValueAt ((int) i), std::memory_order_relaxed);
         display.lfoPhase[i].store ((float) lfoPhaseAt ((int) i), std::memory_order_relaxed);
     }
 }

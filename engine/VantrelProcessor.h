@@ -87,6 +87,7 @@ private:
     void delayStage (float& left, float& right) noexcept;
     void reverbStage (float& left, float& right) noexcept;
     double lfoPhaseAt (int index) const noexcept;
+    float lfoValueAt (int index) const noexcept;
 
     //==============================================================================
     std::array<const std::atomic<float>*, param::count> params {}; ///< effective values, layout order
@@ -121,7 +122,6 @@ private:
     float* blockRight = nullptr;
 
     std::array<Lfo, 2> lfos {}; ///< LFO 1 on the cutoff, LFO 2 as the tremolo
-    std::array<float, 2> lfoValue {}; ///< each LFO's value at the current sample
     StereoFilter filter;
     FeedbackDelay delay;
     Reverb reverb;
