@@ -223,6 +223,34 @@ INSTANTIATE_TEST_SUITE_P (Cases, ProcessorDelayEcho,
                                              ProcessorEchoCase { "DottedEighth150", 150.0, 7, 0.75 }),
                           [] (const auto& p) { return std::string (p.param.name); });
 
+TEST (EffectsWiring, DelayMixZeroPassesTheDryPathWhileTheLineRunsOn)
+{
+    // The click enters the delay while its mix is 0; raised after the click, the echo is there.
+    constexpr int click = 144000;
+    const auto clickSample = [] { return makeSample (240000, 48000.0, [] (int i, int) { return i == click ? 0.9f : 0.0f; }); };
+    VoiceRig delayed (clickSample());
+    VoiceRig plain (clickSample());
+    setParam (*delayed.proc, "dfb", 0.0f);
+    delayed.noteOn (60, 127);
+    plain.noteOn (60, 127);
+    const auto before = delayed.record (click + 2000);
+    EXPECT_EQ (before, plain.record (click + 2000)); // mix 0: exactly the filter and tremolo output
+
+    setParam (*delayed.proc, "dmix", 100.0f); // echoes only, once the 30 ms ramp has passed
+    const auto after = delayed.record (20000);
+    size_t dry = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (std::abs (before[i]) > std::abs (before[dry]))
+            dry = i;
+    size_t best = 0;
+    for (size_t i = 0; i < after.size(); ++i)
+        if (std::abs (after[i]) > std::abs (after[best]))
+            best = i;
+    const double d = 0.75 * 24000.0; // the default "dtime", "1/8 D", at 120 bpm
+    EXPECT_EQ (before.size() + best - dry, (size_t) d + 1);
+    EXPECT_NEAR (after[best], before[dry], 1.0e-5f);
+}
+
 namespace
 {
 bool sameState (const Reverb& a, const Reverb& b)
