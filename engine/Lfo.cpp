@@ -59,7 +59,7 @@ void Lfo::redraw() noexcept
     random = draw();
 }
 
-float Lfo::advance() noexcept
+void Lfo::step() noexcept
 {
     phase += increment;
     if (phase >= 1.0)
@@ -68,7 +68,12 @@ float Lfo::advance() noexcept
         phase -= std::floor (phase);
         random = draw();
     }
-    return valueAt (phase);
+}
+
+float Lfo::advance() noexcept
+{
+    step();
+    return value();
 }
 
 void Lfo::update (float syncValue, float rateHz, float divisionValue, float shapeValue,

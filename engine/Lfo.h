@@ -43,6 +43,12 @@ struct Lfo
         the value at the new phase. */
     float advance() noexcept;
 
+    /** advance without evaluating the shape, for callers that read value() only when they need it. */
+    void step() noexcept;
+
+    /** The value at the current phase. */
+    float value() const noexcept { return valueAt (phase); }
+
     /** Per-block update from the effective values of the LFO's sync, rate (Hz), division index
         and shape index parameters and the block's host position. */
     void update (float syncValue, float rateHz, float divisionValue, float shapeValue,

@@ -23,13 +23,25 @@ struct StereoFilter
     void updateCoefficients (float cutoffHz, float lfoDepth, float lfoValue, float resonance,
                              double sampleRate) noexcept
     {
+        if (countSample())
+            setCoefficients (Svf::makeCoefficients (cutoffHz, lfoDepth, lfoValue, resonance, sampleRate));
+    }
+
+    /** Counts one sample: true on every 16th call, when the coefficients are due. */
+    bool countSample() noexcept
+    {
         if (++counter > 15)
         {
             counter = 0;
-            const auto c = Svf::makeCoefficients (cutoffHz, lfoDepth, lfoValue, resonance, sampleRate);
-            left.setCoefficients (c);
-            right.setCoefficients (c);
+            return true;
         }
+        return false;
+    }
+
+    void setCoefficients (const Svf::Coefficients& c) noexcept
+    {
+        left.setCoefficients (c);
+        right.setCoefficients (c);
     }
 
     /** Filters one stereo sample in place and applies the low-pass/high-pass glide (mode 0..1). */

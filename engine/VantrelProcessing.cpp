@@ -362,15 +362,15 @@ void VantrelProcessor::renderLiveVoice (float& left, float& right) noexcept
 
         if (const auto* c = v.heads.currentActive())
         {
-            const double delay = c->position;
+            const double behind = c->position;
             const double rate = c->rate;
-            const double p = delay + (1.0 - rate) * v.crossfadeLength;
+            const double p = behind + (1.0 - rate) * v.crossfadeLength;
             if (rate > 1.0 && p < newest)
                 v.heads.crossfadeTo (oldest, rate);
             else if (rate < 1.0 && p > oldest)
                 v.heads.crossfadeTo (newest, rate);
-            else if (delay < newest - 2.0 || delay > oldest + 2.0)
-                v.heads.crossfadeTo (delay < newest ? newest : juce::jmin (oldest, delay), rate);
+            else if (behind < newest - 2.0 || behind > oldest + 2.0)
+                v.heads.crossfadeTo (behind < newest ? newest : juce::jmin (oldest, behind), rate);
         }
     }
 
@@ -431,7 +431,7 @@ void VantrelProcessor::publishDisplay() noexcept
     display.gateLevel.store (gate, std::memory_order_relaxed);
     for (size_t i = 0; i < 2; ++i)
     {
-        display.lfoValue[i].store (lfoValue[i], std::memory_order_relaxed);
+        display.lfoValue[i].store (lfoValueAt ((int) i), std::memory_order_relaxed);
         display.lfoPhase[i].store ((float) lfoPhaseAt ((int) i), std::memory_order_relaxed);
     }
 }

@@ -3,11 +3,15 @@
 #include "engine/BlockSettings.h"
 #include "engine/DisplayState.h"
 #include "engine/EngineRamps.h"
+#include "engine/FeedbackDelay.h"
 #include "engine/InputScope.h"
+#include "engine/Lfo.h"
 #include "engine/LiveHistory.h"
 #include "engine/ParameterIds.h"
+#include "engine/Reverb.h"
 #include "engine/SampleLoaderPool.h"
 #include "engine/StepClock.h"
+#include "engine/StereoFilter.h"
 #include "engine/Voice.h"
 #include "framework/BaseProcessor.h"
 #include "framework/SampleHolder.h"
@@ -110,6 +114,7 @@ private:
     void delayStage (float& left, float& right) noexcept;
     void reverbStage (float& left, float& right) noexcept;
     double lfoPhaseAt (int index) const noexcept;
+    float lfoValueAt (int index) const noexcept;
 
     // Sample loading (VantrelSampleLoading.cpp).
     void setSamplePath (const juce::String& path); // message thread
@@ -152,7 +157,10 @@ private:
     float* blockLeft = nullptr;
     float* blockRight = nullptr;
 
-    std::array<float, 2> lfoValue {}; ///< each LFO's value at the current sample
+    std::array<Lfo, 2> lfos {}; ///< LFO 1 on the cutoff, LFO 2 as the tremolo
+    StereoFilter filter;
+    FeedbackDelay delay;
+    Reverb reverb;
     float lastSize = -1.0f; ///< "rsize" and "rdecay" of the last reverb update
     float lastDecay = -1.0f;
 

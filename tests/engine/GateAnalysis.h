@@ -8,14 +8,15 @@
 
 namespace gateanalysis
 {
-/** Indices where the signal leaves exact silence after at least minSilence zero samples. */
-inline std::vector<long> onsets (const float* x, long n, long minSilence)
+/** Indices where the signal rises above silence (|x| <= silence, exact zero by default) after at
+    least minSilence silent samples. */
+inline std::vector<long> onsets (const float* x, long n, long minSilence, float silence = 0.0f)
 {
     std::vector<long> result;
     long zeros = 0;
     for (long i = 0; i < n; ++i)
     {
-        if (x[i] == 0.0f)
+        if (std::fabs (x[i]) <= silence)
         {
             ++zeros;
             continue;

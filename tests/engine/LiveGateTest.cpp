@@ -24,6 +24,8 @@ Render renderProgram (double bpm, int blockSize, std::initializer_list<std::pair
 {
     Rig rig (48000.0, 512);
     rig.proc->setCurrentProgram (stutterGateProgram);
+    // The grid is read from the exact silence between the gates, which the program's echoes fill.
+    setParam (*rig.proc, "dmix", 0.0f);
     for (auto [id, v] : overrides)
         setParam (*rig.proc, id, v);
     rig.input = [] (juce::int64 i, int) { return 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 440.0 * (double) i / 48000.0); };
@@ -67,7 +69,9 @@ TEST_P (StutterGateGrid, OnsetsFallOnTheStepGridToTheSample)
     ASSERT_TRUE (gateanalysis::allFinite (r.right.data(), (long) r.right.size()));
 
     const double stepLength = stepDivisions()[(size_t) c.rateIndex].quarterNotes * 60.0 / c.bpm * 48000.0;
-    const auto onsets = gateanalysis::onsets (r.left.data(), (long) r.left.size(), 100);
+    // After a gate closes the filter's tail falls below -140 dB within a few dozen samples, but
+    // not always to exact zero before the next step.
+    const auto onsets = gateanalysis::onsets (r.left.data(), (long) r.left.size(), 100, 1.0e-7f);
     const auto expected = (size_t) std::ceil ((double) r.left.size() / stepLength) - 1; // the first step starts from silence history
     ASSERT_EQ (onsets.size(), expected);
     for (size_t k = 0; k < onsets.size(); ++k)

@@ -22,7 +22,8 @@ struct Rendered
 Rendered render (const std::string& name, std::vector<std::string> extra)
 {
     const auto out = hosttest::scratchDirectory().getChildFile (juce::String (name) + ".wav");
-    std::vector<std::string> args { "render", "--program", "Live Stutter Gate", "--input", "sine:440:-6",
+    // The grid is read from the exact silence between the gates, which the program's echoes fill.
+    std::vector<std::string> args { "render", "--program", "Live Stutter Gate", "--param", "dmix=0", "--input", "sine:440:-6",
                                     "--seconds", "3", "--rate", "48000", "--out", out.getFullPathName().toStdString() };
     args.insert (args.end(), extra.begin(), extra.end());
     Rendered r;
@@ -63,7 +64,9 @@ TEST_P (HostStutterGate, OnsetsFallOnTheStepGridToTheSample)
     ASSERT_TRUE (gateanalysis::allFinite (r.audio.getReadPointer (1), n));
 
     const double stepLength = c.quarterNotes * 60.0 / c.bpm * 48000.0;
-    const auto onsets = gateanalysis::onsets (left, n, 100);
+    // After a gate closes the filter's tail falls below -140 dB within a few dozen samples, but
+    // not always to exact zero before the next step.
+    const auto onsets = gateanalysis::onsets (left, n, 100, 1.0e-7f);
     // The first step plays from a history that is still silent; every later step is an onset.
     ASSERT_EQ (onsets.size(), (size_t) std::ceil ((double) n / stepLength) - 1);
     for (size_t k = 0; k < onsets.size(); ++k)

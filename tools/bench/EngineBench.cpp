@@ -1,6 +1,8 @@
-// CPU of the engine as a multiple of real time at 48 kHz, block 512, for three loads:
+// CPU of the engine as a multiple of real time at 48 kHz, block 512, for four loads:
 // (a) eight held notes over a stereo sample, "1/32 T", jump 100 %, crossfade 50 ms;
-// (b) the live voice alone; (c) idle, no sample and no notes.
+// (b) the live voice alone; (c) idle, no sample and no notes;
+// (d) the heaviest case: (a) plus delay mix, reverb mix 100 % and both LFOs at full depth.
+// The filter and the delay line run in every case; the reverb only while its mix is above 0.
 
 #include "engine/VantrelProcessor.h"
 
@@ -97,7 +99,7 @@ double measure (const char* name, double seconds, const std::function<void (vant
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    // An argument a, b or c runs that load alone (for profiling).
+    // An argument a, b, c or d runs that load alone (for profiling).
     const juce::String only = argc > 1 ? juce::String (argv[1]) : juce::String();
     const auto wanted = [&only] (const char* key) { return only.isEmpty() || only == key; };
 
@@ -108,6 +110,26 @@ int main (int argc, char** argv)
         setParam (p, "rate", 16.0f);
         setParam (p, "jump", 100.0f);
         setParam (p, "xfade", 50.0f);
+        for (int k = 0; k < 8; ++k)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 48 + k * 3, (juce::uint8) 100), 0);
+    });
+
+    if (wanted ("d"))
+    measure ("(d) heaviest: (a) + delay, reverb 100 %, LFOs", 60.0, [] (vantrel::VantrelProcessor& p, juce::MidiBuffer& midi) {
+        p.sampleHolder.publish (stereoSample (44100 * 10));
+        setParam (p, "rate", 16.0f);
+        setParam (p, "jump", 100.0f);
+        setParam (p, "xfade", 50.0f);
+        setParam (p, "dmix", 50.0f);
+        setParam (p, "dfb", 60.0f);
+        setParam (p, "rmix", 100.0f);
+        setParam (p, "rdecay", 20.0f);
+        setParam (p, "cutoff", 2000.0f);
+        setParam (p, "reso", 4.0f);
+        setParam (p, "l1depth", 100.0f);
+        setParam (p, "l2depth", 100.0f);
+        setParam (p, "l1shape", 0.0f);
+        setParam (p, "l2shape", 0.0f);
         for (int k = 0; k < 8; ++k)
             midi.addEvent (juce::MidiMessage::noteOn (1, 48 + k * 3, (juce::uint8) 100), 0);
     });

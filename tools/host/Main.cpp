@@ -40,6 +40,7 @@ render:
   --rate HZ (48000)  --block N (512)  --random-blocks [--seed N]  --seconds S (2)
   --tempo BPM (120)  --no-tempo  --no-position  --stopped  --ppq START
   --input silence | sine[:HZ[:DB]] | noise[:DB] | impulse[:SECONDS] | FILE.wav
+  --input-seconds S     the input falls silent after S seconds (default: it never ends)
   --note NOTE[:VELOCITY[:START[:LENGTH]]]   repeatable, seconds
   --in-channels N (2)  --out-channels N (2)  --out FILE.wav (32-bit float)
 

@@ -102,6 +102,13 @@ juce::AudioBuffer<float> Renderer::run (const std::function<bool (int)>& beforeB
         const int n = (int) juce::jmin<juce::int64> (nextBlockSize(), total - position);
         block.setSize (channels, n, false, false, true);
         input.fill (block, settings.inputChannels, position, n);
+        if (settings.inputSeconds >= 0.0)
+        {
+            const auto end = (juce::int64) std::llround (settings.inputSeconds * settings.sampleRate);
+            const int from = (int) juce::jlimit<juce::int64> (0, n, end - position);
+            for (int ch = 0; ch < settings.inputChannels; ++ch)
+                block.clear (ch, from, n - from);
+        }
         for (int ch = settings.inputChannels; ch < channels; ++ch)
             block.clear (ch, 0, n);
 

@@ -31,6 +31,7 @@ struct RenderSettings
     bool playing = true;
     double startPpq = 0.0;
     int inputChannels = 2, outputChannels = 2;
+    double inputSeconds = -1.0;   // the input is silent from here on; negative: it never ends
     double pumpInterval = 0.05;   // seconds of audio between message-loop pumps; 0 never
 };
 

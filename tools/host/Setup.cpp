@@ -80,6 +80,7 @@ bool renderSettingsFrom (const CommandLine& args, RenderSettings& s)
     s.startPpq = args.getDouble ("ppq", s.startPpq);
     s.inputChannels = args.getInt ("in-channels", s.inputChannels);
     s.outputChannels = args.getInt ("out-channels", s.outputChannels);
+    s.inputSeconds = args.getDouble ("input-seconds", s.inputSeconds);
 
     if (! (s.sampleRate >= 1000.0 && s.sampleRate <= 768000.0))
         return fail ("--rate must be 1000 .. 768000");
@@ -87,6 +88,8 @@ bool renderSettingsFrom (const CommandLine& args, RenderSettings& s)
         return fail ("--block must be 1 .. 65536");
     if (! (s.seconds >= 0.0 && s.seconds <= 3600.0))
         return fail ("--seconds must be 0 .. 3600");
+    if (args.has ("input-seconds") && ! (s.inputSeconds >= 0.0 && s.inputSeconds <= 3600.0))
+        return fail ("--input-seconds must be 0 .. 3600");
     if (s.inputChannels < 0 || s.inputChannels > 8 || s.outputChannels < 1 || s.outputChannels > 8)
         return fail ("--in-channels must be 0 .. 8, --out-channels 1 .. 8");
     return true;
