@@ -19,6 +19,44 @@ struct EngineRamps
     juce::SmoothedValue<float> liveMix;
     juce::SmoothedValue<float> source;
 
+    /** One value per ramp, in the ramps' own units. */
+    struct Targets
+    {
+        float cutoff, resonance, filterMode, lfo1Depth, lfo2Depth, delayFeedback, delayMix,
+              reverbMix, volume, liveMix, source;
+    };
+
+    void setTargets (const Targets& t) noexcept
+    {
+        cutoff.setTargetValue (t.cutoff);
+        resonance.setTargetValue (t.resonance);
+        filterMode.setTargetValue (t.filterMode);
+        lfo1Depth.setTargetValue (t.lfo1Depth);
+        lfo2Depth.setTargetValue (t.lfo2Depth);
+        delayFeedback.setTargetValue (t.delayFeedback);
+        delayMix.setTargetValue (t.delayMix);
+        reverbMix.setTargetValue (t.reverbMix);
+        volume.setTargetValue (t.volume);
+        liveMix.setTargetValue (t.liveMix);
+        source.setTargetValue (t.source);
+    }
+
+    /** Jumps every ramp to its value, nothing pending. */
+    void setCurrentAndTargets (const Targets& t) noexcept
+    {
+        cutoff.setCurrentAndTargetValue (t.cutoff);
+        resonance.setCurrentAndTargetValue (t.resonance);
+        filterMode.setCurrentAndTargetValue (t.filterMode);
+        lfo1Depth.setCurrentAndTargetValue (t.lfo1Depth);
+        lfo2Depth.setCurrentAndTargetValue (t.lfo2Depth);
+        delayFeedback.setCurrentAndTargetValue (t.delayFeedback);
+        delayMix.setCurrentAndTargetValue (t.delayMix);
+        reverbMix.setCurrentAndTargetValue (t.reverbMix);
+        volume.setCurrentAndTargetValue (t.volume);
+        liveMix.setCurrentAndTargetValue (t.liveMix);
+        source.setCurrentAndTargetValue (t.source);
+    }
+
     /** Every ramp gets a length of numSteps. */
     void reset (int numSteps) noexcept
     {

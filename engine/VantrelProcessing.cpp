@@ -146,17 +146,9 @@ void VantrelProcessor::readParameters() noexcept
     }
     clock.wasPlaying = position.playing;
 
-    ramps.cutoff.setTargetValue (juce::jlimit (20.0f, 20000.0f, value (param::cutoff)));
-    ramps.resonance.setTargetValue (value (param::reso));
-    ramps.filterMode.setTargetValue (value (param::fmode) > 0.5f ? 1.0f : 0.0f);
-    ramps.lfo1Depth.setTargetValue (value (param::l1depth) * 0.01f);
-    ramps.lfo2Depth.setTargetValue (value (param::l2depth) * 0.01f);
-    ramps.delayFeedback.setTargetValue (value (param::dfb) * 0.01f);
-    ramps.delayMix.setTargetValue (value (param::dmix) * 0.01f);
-    ramps.reverbMix.setTargetValue (value (param::rmix) * 0.01f);
-    ramps.volume.setTargetValue (std::pow (10.0f, value (param::volume) / 20.0f));
-    ramps.liveMix.setTargetValue (value (param::mix) * 0.01f);
-    ramps.source.setTargetValue (settings.live ? 1.0f : 0.0f);
+    auto targets = rampTargets();
+    targets.cutoff = juce::jlimit (20.0f, 20000.0f, targets.cutoff);
+    ramps.setTargets (targets);
 
     updateEffects (position, samplesPerQuarter);
 

@@ -60,16 +60,22 @@ void VantrelProcessor::prepareToPlay (double newSampleRate, int)
     lastManual = value (param::manual) > 0.5f;
 
     ramps.reset ((int) std::floor (0.03 * sampleRate));
-    ramps.cutoff.setCurrentAndTargetValue (value (param::cutoff));
-    ramps.resonance.setCurrentAndTargetValue (value (param::reso));
-    ramps.filterMode.setCurrentAndTargetValue (value (param::fmode) > 0.5f ? 1.0f : 0.0f);
-    ramps.lfo1Depth.setCurrentAndTargetValue (value (param::l1depth) * 0.01f);
-    ramps.lfo2Depth.setCurrentAndTargetValue (value (param::l2depth) * 0.01f);
-    ramps.delayFeedback.setCurrentAndTargetValue (value (param::dfb) * 0.01f);
-    ramps.delayMix.setCurrentAndTargetValue (value (param::dmix) * 0.01f);
-    ramps.reverbMix.setCurrentAndTargetValue (value (param::rmix) * 0.01f);
-    ramps.volume.setCurrentAndTargetValue (std::pow (10.0f, value (param::volume) / 20.0f));
-    ramps.liveMix.setCurrentAndTargetValue (value (param::mix) * 0.01f);
-    ramps.source.setCurrentAndTargetValue (value (param::source) > 0.5f ? 1.0f : 0.0f);
+    // The cutoff without the 20..20000 clamp of the blocks.
+    ramps.setCurrentAndTargets (rampTargets());
+}
+
+EngineRamps::Targets VantrelProcessor::rampTargets() const noexcept
+{
+    return { value (param::cutoff),
+             value (param::reso),
+             value (param::fmode) > 0.5f ? 1.0f : 0.0f,
+             value (param::l1depth) * 0.01f,
+             value (param::l2depth) * 0.01f,
+             value (param::dfb) * 0.01f,
+             value (param::dmix) * 0.01f,
+             value (param::rmix) * 0.01f,
+             std::pow (10.0f, value (param::volume) / 20.0f),
+             value (param::mix) * 0.01f,
+             value (param::source) > 0.5f ? 1.0f : 0.0f };
 }
 } // namespace vantrel

@@ -85,6 +85,8 @@ private:
     void advanceClock() noexcept;
     void publishDisplay() noexcept;
     float value (param::Index index) const noexcept { return values[(size_t) index]; }
+    /** The ramps' values for this block's parameter reading (the cutoff unclamped). */
+    EngineRamps::Targets rampTargets() const noexcept;
 
     // Voices (VantrelVoices.cpp); audio thread.
     void handleMidi (const juce::MidiMessage& message) noexcept;
