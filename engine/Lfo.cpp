@@ -1,6 +1,7 @@
 #include "engine/Lfo.h"
 
 #include "engine/Divisions.h"
+#include "framework/Xorshift.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,11 +45,7 @@ float Lfo::valueAt (double a) const noexcept
 
 float Lfo::draw() noexcept
 {
-    auto x = state;
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    state = x;
+    const auto x = ombrel::xorshift32 (state);
     const float u = (float) (x >> 8) * (1.0f / 16777216.0f);
     return 2.0f * u - 1.0f;
 }

@@ -1,4 +1,5 @@
 #include "engine/VantrelProcessor.h"
+#include "framework/Xorshift.h"
 
 #include <cmath>
 
@@ -6,12 +7,7 @@ namespace vantrel
 {
 juce::uint32 VantrelProcessor::nextRawRandom() noexcept
 {
-    auto x = randomState;
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    randomState = x;
-    return x;
+    return ombrel::xorshift32 (randomState);
 }
 
 float VantrelProcessor::nextRandom() noexcept

@@ -2,6 +2,7 @@
 
 #include "framework/NoteDivisions.h"
 #include "framework/ProductConstants.h"
+#include "framework/Xorshift.h"
 
 #include <cmath>
 
@@ -108,11 +109,7 @@ void BaseProcessor::writeEffectiveValues() noexcept
 
 float BaseProcessor::nextVaryOffset() noexcept
 {
-    auto x = varySeed;
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    varySeed = x;
+    const auto x = xorshift32 (varySeed);
     return (float) (x >> 8) * (1.0f / 8388608.0f) - 1.0f;
 }
 
