@@ -28,49 +28,37 @@ struct EngineRamps
 
     void setTargets (const Targets& t) noexcept
     {
-        cutoff.setTargetValue (t.cutoff);
-        resonance.setTargetValue (t.resonance);
-        filterMode.setTargetValue (t.filterMode);
-        lfo1Depth.setTargetValue (t.lfo1Depth);
-        lfo2Depth.setTargetValue (t.lfo2Depth);
-        delayFeedback.setTargetValue (t.delayFeedback);
-        delayMix.setTargetValue (t.delayMix);
-        reverbMix.setTargetValue (t.reverbMix);
-        volume.setTargetValue (t.volume);
-        liveMix.setTargetValue (t.liveMix);
-        source.setTargetValue (t.source);
+        apply (t, [] (auto& ramp, float v) { ramp.setTargetValue (v); });
     }
 
     /** Jumps every ramp to its value, nothing pending. */
     void setCurrentAndTargets (const Targets& t) noexcept
     {
-        cutoff.setCurrentAndTargetValue (t.cutoff);
-        resonance.setCurrentAndTargetValue (t.resonance);
-        filterMode.setCurrentAndTargetValue (t.filterMode);
-        lfo1Depth.setCurrentAndTargetValue (t.lfo1Depth);
-        lfo2Depth.setCurrentAndTargetValue (t.lfo2Depth);
-        delayFeedback.setCurrentAndTargetValue (t.delayFeedback);
-        delayMix.setCurrentAndTargetValue (t.delayMix);
-        reverbMix.setCurrentAndTargetValue (t.reverbMix);
-        volume.setCurrentAndTargetValue (t.volume);
-        liveMix.setCurrentAndTargetValue (t.liveMix);
-        source.setCurrentAndTargetValue (t.source);
+        apply (t, [] (auto& ramp, float v) { ramp.setCurrentAndTargetValue (v); });
     }
 
     /** Every ramp gets a length of numSteps. */
     void reset (int numSteps) noexcept
     {
-        cutoff.reset (numSteps);
-        resonance.reset (numSteps);
-        filterMode.reset (numSteps);
-        lfo1Depth.reset (numSteps);
-        lfo2Depth.reset (numSteps);
-        delayFeedback.reset (numSteps);
-        delayMix.reset (numSteps);
-        reverbMix.reset (numSteps);
-        volume.reset (numSteps);
-        liveMix.reset (numSteps);
-        source.reset (numSteps);
+        apply ({}, [numSteps] (auto& ramp, float) { ramp.reset (numSteps); });
+    }
+
+private:
+    /** Calls fn (ramp, its value in t) for each of the eleven ramps. */
+    template <typename Fn>
+    void apply (const Targets& t, Fn&& fn) noexcept
+    {
+        fn (cutoff, t.cutoff);
+        fn (resonance, t.resonance);
+        fn (filterMode, t.filterMode);
+        fn (lfo1Depth, t.lfo1Depth);
+        fn (lfo2Depth, t.lfo2Depth);
+        fn (delayFeedback, t.delayFeedback);
+        fn (delayMix, t.delayMix);
+        fn (reverbMix, t.reverbMix);
+        fn (volume, t.volume);
+        fn (liveMix, t.liveMix);
+        fn (source, t.source);
     }
 };
 } // namespace vantrel

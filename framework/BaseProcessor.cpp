@@ -2,6 +2,7 @@
 
 #include "framework/NoteDivisions.h"
 #include "framework/ProductConstants.h"
+#include "framework/StateIds.h"
 #include "framework/Xorshift.h"
 
 #include <cmath>
@@ -10,8 +11,7 @@ namespace ombrel
 {
 namespace
 {
-const juce::Identifier paramsType { "PARAMS" };
-const juce::Identifier randomAmountProperty { "randomAmount" };
+using namespace ids;
 
 juce::uint32 initialVarySeed()
 {

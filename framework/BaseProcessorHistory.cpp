@@ -1,16 +1,14 @@
 // The undo history: captured states recorded around undoable edits. Message thread only.
 #include "framework/BaseProcessor.h"
 
+#include "framework/StateIds.h"
 #include "framework/StateValues.h"
 
 namespace ombrel
 {
 namespace
 {
-const juce::Identifier extraType { "EXTRA" };
-const juce::Identifier varyType { "VARY" };
-const juce::Identifier idProperty { "id" };
-const juce::Identifier valueProperty { "value" };
+using namespace ids;
 constexpr size_t maxHistory = 100;
 
 bool childrenEquivalent (const juce::ValueTree& a, const juce::ValueTree& b)

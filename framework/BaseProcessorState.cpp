@@ -1,6 +1,7 @@
 // State capture and apply, the host blob, and the Random amount.
 #include "framework/BaseProcessor.h"
 
+#include "framework/StateIds.h"
 #include "framework/StateValues.h"
 #include "framework/UntrustedXml.h"
 
@@ -12,15 +13,7 @@ namespace ombrel
 {
 namespace
 {
-const juce::Identifier paramsType { "PARAMS" };
-const juce::Identifier paramType { "PARAM" };
-const juce::Identifier extraType { "EXTRA" };
-const juce::Identifier varyType { "VARY" };
-const juce::Identifier idProperty { "id" };
-const juce::Identifier valueProperty { "value" };
-const juce::Identifier randomAmountProperty { "randomAmount" };
-const juce::Identifier presetProperty { "preset" };
-const juce::Identifier presetNameProperty { "presetName" };
+using namespace ids;
 constexpr double defaultRandomAmount = (double) 0.3f;
 
 juce::ValueTree findParam (const juce::ValueTree& state, const juce::String& id)

@@ -1,6 +1,7 @@
 #include "framework/VaryState.h"
 
 #include "framework/NoteDivisions.h"
+#include "framework/StateIds.h"
 #include "framework/StateValues.h"
 
 #include <cmath>
@@ -9,8 +10,7 @@ namespace ombrel
 {
 namespace
 {
-const juce::Identifier varyType { "VARY" };
-const juce::Identifier rateProperty { "rv_rate" };
+using namespace ids;
 constexpr int lastRateIndex = 16;
 } // namespace
 
