@@ -28,14 +28,9 @@ inline void readCubicStereo (const ombrel::SampleData& sample, double position, 
     const int i2 = i1 + 1 == m ? 0 : i1 + 1;
     const int i3 = i2 + 1 == m ? 0 : i2 + 1;
 
-    const auto cubic = [t] (const float* data, int j0, int j1, int j2, int j3) noexcept {
-        const float x0 = data[j0], x1 = data[j1], x2 = data[j2], x3 = data[j3];
-        return x1 + t * (0.5f * (x2 - x0)
-                         + t * ((x0 - 2.5f * x1 + 2.0f * x2 - 0.5f * x3)
-                                + t * (1.5f * (x1 - x2) + 0.5f * (x3 - x0))));
-    };
-
-    left = cubic (sample.buffer.getReadPointer (0) + start, i0, i1, i2, i3);
-    right = cubic (sample.buffer.getReadPointer (1) + start, i0, i1, i2, i3);
+    const auto* l = sample.buffer.getReadPointer (0) + start;
+    const auto* r = sample.buffer.getReadPointer (1) + start;
+    left = ombrel::catmullRom (l[i0], l[i1], l[i2], l[i3], t);
+    right = ombrel::catmullRom (r[i0], r[i1], r[i2], r[i3], t);
 }
 } // namespace vantrel

@@ -264,10 +264,6 @@ float SampleData::readCubic (int channel, double position, int start, int end) c
     const int i3 = i2 + 1 == m ? 0 : i2 + 1;
 
     const float* data = buffer.getReadPointer (channel) + start;
-    const float x0 = data[i0], x1 = data[i1], x2 = data[i2], x3 = data[i3];
-
-    return x1 + t * (0.5f * (x2 - x0)
-                     + t * ((x0 - 2.5f * x1 + 2.0f * x2 - 0.5f * x3)
-                            + t * (1.5f * (x1 - x2) + 0.5f * (x3 - x0))));
+    return catmullRom (data[i0], data[i1], data[i2], data[i3], t);
 }
 } // namespace ombrel

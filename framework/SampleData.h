@@ -32,6 +32,14 @@ struct SampleData
     float readCubic (int channel, double position, int start, int end) const noexcept;
 };
 
+/** The Catmull-Rom value between x1 and x2 at t (0..1), single precision. */
+inline float catmullRom (float x0, float x1, float x2, float x3, float t) noexcept
+{
+    return x1 + t * (0.5f * (x2 - x0)
+                     + t * ((x0 - 2.5f * x1 + 2.0f * x2 - 0.5f * x3)
+                            + t * (1.5f * (x1 - x2) + 0.5f * (x3 - x0))));
+}
+
 /** Decodes at most maxSeconds of file. Empty on failure, with the reason in *error. Any thread. */
 std::shared_ptr<SampleData> loadSampleData (const juce::File& file, double maxSeconds, juce::String* error);
 
