@@ -20,17 +20,10 @@ inline void readCubicStereo (const ombrel::SampleData& sample, double position, 
         return;
     }
 
-    const int i = (int) a;
-    const float t = (float) (a - (double) i);
-
-    const int i1 = i;
-    const int i0 = i1 == 0 ? m - 1 : i1 - 1;
-    const int i2 = i1 + 1 == m ? 0 : i1 + 1;
-    const int i3 = i2 + 1 == m ? 0 : i2 + 1;
-
+    const auto tap = ombrel::cubicTap (a, m);
     const auto* l = sample.buffer.getReadPointer (0) + start;
     const auto* r = sample.buffer.getReadPointer (1) + start;
-    left = ombrel::catmullRom (l[i0], l[i1], l[i2], l[i3], t);
-    right = ombrel::catmullRom (r[i0], r[i1], r[i2], r[i3], t);
+    left = ombrel::catmullRom (l[tap.i0], l[tap.i1], l[tap.i2], l[tap.i3], tap.t);
+    right = ombrel::catmullRom (r[tap.i0], r[tap.i1], r[tap.i2], r[tap.i3], tap.t);
 }
 } // namespace vantrel

@@ -255,15 +255,8 @@ float SampleData::readCubic (int channel, double position, int start, int end) c
     if (! (a >= 0.0 && a < (double) m))
         a = 0.0; // not a finite position, or rounding reached m
 
-    const int i = (int) a;
-    const float t = (float) (a - (double) i);
-
-    const int i1 = i;
-    const int i0 = i1 == 0 ? m - 1 : i1 - 1;
-    const int i2 = i1 + 1 == m ? 0 : i1 + 1;
-    const int i3 = i2 + 1 == m ? 0 : i2 + 1;
-
+    const auto tap = cubicTap (a, m);
     const float* data = buffer.getReadPointer (channel) + start;
-    return catmullRom (data[i0], data[i1], data[i2], data[i3], t);
+    return catmullRom (data[tap.i0], data[tap.i1], data[tap.i2], data[tap.i3], tap.t);
 }
 } // namespace ombrel

@@ -32,6 +32,21 @@ struct SampleData
     float readCubic (int channel, double position, int start, int end) const noexcept;
 };
 
+/** The four frame indices around a position a in [0, m) of an m-frame region, wrapped, and
+    the fraction between the middle two. */
+struct CubicTap
+{
+    int i0, i1, i2, i3;
+    float t;
+};
+
+inline CubicTap cubicTap (double a, int m) noexcept
+{
+    const int i = (int) a;
+    const int i2 = i + 1 == m ? 0 : i + 1;
+    return { i == 0 ? m - 1 : i - 1, i, i2, i2 + 1 == m ? 0 : i2 + 1, (float) (a - (double) i) };
+}
+
 /** The Catmull-Rom value between x1 and x2 at t (0..1), single precision. */
 inline float catmullRom (float x0, float x1, float x2, float x3, float t) noexcept
 {
