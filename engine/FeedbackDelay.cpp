@@ -1,5 +1,7 @@
 #include "engine/FeedbackDelay.h"
 
+#include "engine/WetDry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,24 +37,9 @@ void FeedbackDelay::prepare (double sampleRate)
     coefficient = 1.0 - std::exp (-1.0 / (0.08 * sampleRate));
 }
 
-double FeedbackDelay::samplesFor (double quarterNotes, double bpm, double sampleRate) noexcept
-{
-    return quarterNotes * (60.0 / bpm * sampleRate);
-}
-
 void FeedbackDelay::setTarget (double samples) noexcept
 {
     target = samples >= 16.0 ? std::min (samples, maximumTime) : 16.0;
-}
-
-float FeedbackDelay::wetGain (float mix) noexcept
-{
-    return std::min (2.0f * mix, 1.0f);
-}
-
-float FeedbackDelay::dryGain (float mix) noexcept
-{
-    return std::min (2.0f * (1.0f - mix), 1.0f);
 }
 
 void FeedbackDelay::process (float& l, float& r, float feedback, float mix) noexcept

@@ -19,15 +19,8 @@ struct FeedbackDelay
         at half a second and sets the glide coefficient 1 - exp(-1 / (0.08 x sampleRate)). */
     void prepare (double sampleRate);
 
-    /** The delay in samples of a rhythm of quarterNotes at bpm: quarterNotes x 60 / bpm x sampleRate. */
-    static double samplesFor (double quarterNotes, double bpm, double sampleRate) noexcept;
-
     /** Sets the target: 16 samples below 16, else at most 6 s - 8 samples. */
     void setTarget (double samples) noexcept;
-
-    /** The two sides of the wet/dry law for a mix of 0..1: min(2 mix, 1) and min(2 (1 - mix), 1). */
-    static float wetGain (float mix) noexcept;
-    static float dryGain (float mix) noexcept;
 
     /** One stereo sample in place: glides the time, reads the echoes, writes feedback x echo + input
         and mixes echo and input by the wet/dry law. */

@@ -1,6 +1,7 @@
 #include "engine/Lfo.h"
 
 #include "engine/Divisions.h"
+#include "engine/ValueClamps.h"
 #include "framework/Xorshift.h"
 
 #include <algorithm>
@@ -10,16 +11,6 @@ namespace vantrel
 {
 namespace
 {
-// trunc(value) clamped to lo..hi; NaN gives lo.
-int clampedIndex (float value, int lo, int hi) noexcept
-{
-    if (! (value >= (float) lo))
-        return lo;
-    if (value >= (float) hi)
-        return hi;
-    return (int) value;
-}
-
 constexpr double twoPi = 6.283185307179586476925286766559;
 } // namespace
 
@@ -67,16 +58,10 @@ void Lfo::step() noexcept
     }
 }
 
-float Lfo::advance() noexcept
-{
-    step();
-    return value();
-}
-
 void Lfo::update (float syncValue, float rateHz, float divisionValue, float shapeValue,
                   const ombrel::HostPosition& position, double sampleRate) noexcept
 {
-    shape = clampedIndex (shapeValue, 0, numShapes - 1);
+    shape = choiceIndex (shapeValue, numShapes - 1);
 
     if (! (syncValue > 0.5f))
     {
@@ -85,7 +70,7 @@ void Lfo::update (float syncValue, float rateHz, float divisionValue, float shap
     }
 
     const auto& divisions = lfoDivisions();
-    const double q = divisions[(size_t) clampedIndex (divisionValue, 0, (int) divisions.size() - 1)].quarterNotes;
+    const double q = divisions[(size_t) choiceIndex (divisionValue, (int) divisions.size() - 1)].quarterNotes;
     increment = position.bpm / 60.0 / q / sampleRate;
 
     if (position.playing)

@@ -39,11 +39,8 @@ struct Lfo
     /** previousRandom := random, random := a new draw. */
     void redraw() noexcept;
 
-    /** Advances one sample (wrapping and drawing a new random value at the cycle end) and returns
-        the value at the new phase. */
-    float advance() noexcept;
-
-    /** advance without evaluating the shape, for callers that read value() only when they need it. */
+    /** Advances one sample, wrapping and drawing a new random value at the cycle end. The value
+        at the new phase is value(), evaluated only where it is read. */
     void step() noexcept;
 
     /** The value at the current phase. */

@@ -1,5 +1,7 @@
 #include "engine/Reverb.h"
 
+#include "engine/WetDry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -216,8 +218,8 @@ void Reverb::processMix (float& yL, float& yR, float mix, bool mixMoving) noexce
 
     float wetL, wetR;
     process (yL, yR, wetL, wetR);
-    const float wet = std::min (2.0f * mix, 1.0f);
-    const float dry = std::min (2.0f * (1.0f - mix), 1.0f);
+    const float wet = wetGain (mix);
+    const float dry = dryGain (mix);
     yL = wet * wetL + dry * yL;
     yR = wet * wetR + dry * yR;
 }

@@ -18,16 +18,7 @@ struct StereoFilter
         counter = 0;
     }
 
-    /** Call once per sample with this sample's ramp values, before process: on every 16th call the
-        coefficients are recomputed from them. */
-    void updateCoefficients (float cutoffHz, float lfoDepth, float lfoValue, float resonance,
-                             double sampleRate) noexcept
-    {
-        if (countSample())
-            setCoefficients (Svf::makeCoefficients (cutoffHz, lfoDepth, lfoValue, resonance, sampleRate));
-    }
-
-    /** Counts one sample: true on every 16th call, when the coefficients are due. */
+    /** Counts one sample, before process: true on every 16th call, when the coefficients are due. */
     bool countSample() noexcept
     {
         if (++counter > 15)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ValueClamps.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,15 +28,14 @@ struct Svf
     /** The cutoff after the LFO sweep: cutoff x 2^(4 x depth x lfo), clamped to 20..20000 Hz. */
     static float modulatedCutoff (float cutoffHz, float lfoDepth, float lfoValue) noexcept
     {
-        const float fc = cutoffHz * std::exp2 (4.0f * lfoDepth * lfoValue);
-        return std::min (std::max (fc, 20.0f), 20000.0f);
+        return clampOrLow (cutoffHz * std::exp2 (4.0f * lfoDepth * lfoValue), 20.0f, 20000.0f);
     }
 
     /** Coefficients for a cutoff (limited to 10 Hz .. 0.48 x sampleRate) and a damping k. */
     static Coefficients makeCoefficients (float cutoffHz, float k, double sampleRate) noexcept
     {
         constexpr double pi = 3.1415926535897932384626433832795;
-        const double f = std::min (std::max ((double) cutoffHz, 10.0), 0.48 * sampleRate);
+        const double f = clampOrLow ((double) cutoffHz, 10.0, 0.48 * sampleRate);
         Coefficients c;
         c.g = (float) std::tan (f * pi / sampleRate);
         c.k = k;
@@ -50,7 +51,7 @@ struct Svf
                                           double sampleRate) noexcept
     {
         return makeCoefficients (modulatedCutoff (cutoffHz, lfoDepth, lfoValue),
-                                 1.0f / std::max (resonance, 0.05f), sampleRate);
+                                 1.0f / atLeast (resonance, 0.05f), sampleRate);
     }
 
     void setCoefficients (const Coefficients& c) noexcept

@@ -1,5 +1,6 @@
 #include "engine/Divisions.h"
 #include "engine/StereoCubic.h"
+#include "engine/ValueClamps.h"
 #include "engine/VantrelProcessor.h"
 
 #include <cmath>
@@ -8,16 +9,6 @@ namespace vantrel
 {
 namespace
 {
-/** A choice value as a table index: truncated and clamped to 0..last; NaN gives 0. */
-int choiceIndex (float v, int last) noexcept
-{
-    if (! (v >= 0.0f))
-        return 0;
-    if (v >= (float) last)
-        return last;
-    return (int) v;
-}
-
 /** Moves level one step towards target, never past it. */
 void moveLevel (float& level, float target, float up, float down) noexcept
 {
@@ -92,16 +83,15 @@ void VantrelProcessor::readParameters() noexcept
     const auto position = getHostPosition();
     settings.hostPlaying = position.playing;
 
-    for (size_t i = 0; i < params.size(); ++i)
-        values[i] = params[i]->load (std::memory_order_relaxed);
+    loadValues();
 
     settings.live = value (param::source) > 0.5f;
     settings.manual = value (param::manual) > 0.5f;
     settings.keyTrack = value (param::keytrack) > 0.5f;
     settings.freeRun = value (param::freerun) > 0.5f;
 
-    double s = value (param::start) * 0.01;
-    double e = value (param::end) * 0.01;
+    double s = clampOrLow (value (param::start) * 0.01, 0.0, 1.0);
+    double e = clampOrLow (value (param::end) * 0.01, 0.0, 1.0);
     if (s > e)
         std::swap (s, e);
     if (e - s < 0.002)
@@ -118,17 +108,17 @@ void VantrelProcessor::readParameters() noexcept
     settings.pitch = value (param::pitch);
     const double q = stepDivisions()[(size_t) choiceIndex (value (param::rate), 16)].quarterNotes;
     const double samplesPerQuarter = 60.0 / position.bpm * sampleRate;
-    settings.stepLength = juce::jmax (q * samplesPerQuarter, 16.0);
+    settings.stepLength = atLeast (q * samplesPerQuarter, 16.0);
 
     settings.gateFraction = value (param::length) * 0.01;
-    settings.attackStep = 1.0f / juce::jmax ((float) (value (param::attack) * 0.001 * sampleRate), 1.0f);
-    settings.releaseStep = 1.0f / juce::jmax ((float) (value (param::release) * 0.001 * sampleRate), 1.0f);
+    settings.attackStep = 1.0f / atLeast ((float) (value (param::attack) * 0.001 * sampleRate), 1.0f);
+    settings.releaseStep = 1.0f / atLeast ((float) (value (param::release) * 0.001 * sampleRate), 1.0f);
     settings.octaveChance = value (param::octchance) * 0.01f;
     settings.octaveRange = value (param::octrange) > 0.5f ? 2 : 1;
     settings.jumpChance = value (param::jump) * 0.01f;
     settings.reverseChance = value (param::reverse) * 0.01f;
-    settings.xfadeSamples = juce::jmax (value (param::xfade) * 0.001 * sampleRate, 8.0);
-    settings.historyLength = juce::jlimit (0.5, 20.0, (double) value (param::history)) * sampleRate;
+    settings.xfadeSamples = atLeast (value (param::xfade) * 0.001 * sampleRate, 8.0);
+    settings.historyLength = clampOrLow ((double) value (param::history), 0.5, 20.0) * sampleRate;
 
     display.stepsPerBar.store (4.0 / q, std::memory_order_relaxed);
 
@@ -147,10 +137,10 @@ void VantrelProcessor::readParameters() noexcept
     clock.wasPlaying = position.playing;
 
     auto targets = rampTargets();
-    targets.cutoff = juce::jlimit (20.0f, 20000.0f, targets.cutoff);
+    targets.cutoff = clampOrLow (targets.cutoff, 20.0f, 20000.0f);
     ramps.setTargets (targets);
 
-    updateEffects (position, samplesPerQuarter);
+    effects.update (effectSettings(), position, samplesPerQuarter);
 
     if (settings.manual != lastManual)
     {
@@ -247,10 +237,7 @@ void VantrelProcessor::renderSegment (int start, int count) noexcept
             r += lr * s * h;
         }
 
-        advanceLfos();
-        filterStage (l, r);
-        delayStage (l, r);
-        reverbStage (l, r);
+        effects.process (l, r, ramps);
 
         const float v = ramps.volume.getNextValue();
         left[i] = v * (inL * s * (1.0f - h) + l);
@@ -383,8 +370,7 @@ float VantrelProcessor::readHistory (int channel, double x) const noexcept
     const float y0 = ring[(size_t) (i & mask)];
     const float y1 = ring[(size_t) ((i + 1) & mask)];
     const float y2 = ring[(size_t) ((i + 2) & mask)];
-    const float t = (float) (x - fi);
-    return ((ym1 - 2.5f * y0 + 2.0f * y1 - 0.5f * y2 + (1.5f * (y0 - y1) + 0.5f * (y2 - ym1)) * t) * t + 0.5f * (y1 - ym1)) * t + y0;
+    return ombrel::catmullRom (ym1, y0, y1, y2, (float) (x - fi));
 }
 
 //==============================================================================
@@ -423,8 +409,8 @@ void VantrelProcessor::publishDisplay() noexcept
     display.gateLevel.store (gate, std::memory_order_relaxed);
     for (size_t i = 0; i < 2; ++i)
     {
-        display.lfoValue[i].store (lfoValueAt ((int) i), std::memory_order_relaxed);
-        display.lfoPhase[i].store ((float) lfoPhaseAt ((int) i), std::memory_order_relaxed);
+        display.lfoValue[i].store (effects.lfoValue ((int) i), std::memory_order_relaxed);
+        display.lfoPhase[i].store ((float) effects.lfoPhase ((int) i), std::memory_order_relaxed);
     }
 }
 } // namespace vantrel

@@ -16,7 +16,10 @@ VantrelProcessor::VantrelProcessor()
     {
         params[i] = getEffectiveValuePointer (param::ids[i]);
         jassert (params[i] != nullptr);
+        const auto* parameter = getParameter (param::ids[i]);
+        defaults[i] = parameter->convertFrom0to1 (parameter->getDefaultValue());
     }
+    values = defaults;
 
     addRandomExclusions ({ "manual", "source", "freerun" });
 }
@@ -40,7 +43,7 @@ void VantrelProcessor::prepareToPlay (double newSampleRate, int)
     inputScope.count = 0;
     inputScope.interval = juce::jmax (1, (int) (0.01 * sampleRate));
 
-    prepareEffects();
+    effects.prepare (sampleRate);
 
     for (auto& v : voices)
         v = Voice {};
@@ -50,8 +53,7 @@ void VantrelProcessor::prepareToPlay (double newSampleRate, int)
     heldCount = 0;
     sustainPedal = false;
 
-    for (size_t i = 0; i < params.size(); ++i)
-        values[i] = params[i]->load (std::memory_order_relaxed);
+    loadValues();
 
     clock.stepPhase = 0.0;
     clock.stepCounter = 0;
@@ -62,6 +64,30 @@ void VantrelProcessor::prepareToPlay (double newSampleRate, int)
     ramps.reset ((int) std::floor (0.03 * sampleRate));
     // The cutoff without the 20..20000 clamp of the blocks.
     ramps.setCurrentAndTargets (rampTargets());
+}
+
+void VantrelProcessor::loadValues() noexcept
+{
+    // A host may send a value that is not a number; the engine plays on with the last good one.
+    for (size_t i = 0; i < params.size(); ++i)
+    {
+        const float v = params[i]->load (std::memory_order_relaxed);
+        if (std::isfinite (v))
+            values[i] = v;
+    }
+}
+
+EffectsChain::Settings VantrelProcessor::effectSettings() const noexcept
+{
+    EffectsChain::Settings s;
+    s.lfoSync = { value (param::l1sync), value (param::l2sync) };
+    s.lfoRate = { value (param::l1rate), value (param::l2rate) };
+    s.lfoDivision = { value (param::l1div), value (param::l2div) };
+    s.lfoShape = { value (param::l1shape), value (param::l2shape) };
+    s.delayTime = value (param::dtime);
+    s.reverbSize = value (param::rsize);
+    s.reverbDecay = value (param::rdecay);
+    return s;
 }
 
 EngineRamps::Targets VantrelProcessor::rampTargets() const noexcept

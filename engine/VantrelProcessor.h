@@ -3,15 +3,12 @@
 #include "engine/BlockSettings.h"
 #include "engine/DisplayState.h"
 #include "engine/EngineRamps.h"
-#include "engine/FeedbackDelay.h"
+#include "engine/EffectsChain.h"
 #include "engine/InputScope.h"
-#include "engine/Lfo.h"
 #include "engine/LiveHistory.h"
 #include "engine/ParameterIds.h"
-#include "engine/Reverb.h"
 #include "engine/SampleLoaderPool.h"
 #include "engine/StepClock.h"
-#include "engine/StereoFilter.h"
 #include "engine/Voice.h"
 #include "framework/BaseProcessor.h"
 #include "framework/SampleHolder.h"
@@ -80,11 +77,15 @@ private:
 
     //==============================================================================
     // Block frame (VantrelProcessing.cpp); audio thread.
+    /** Loads the effective values; a value that is not finite keeps the last finite one. */
+    void loadValues() noexcept;
     void readParameters() noexcept;
     void renderSegment (int start, int count) noexcept;
     void advanceClock() noexcept;
     void publishDisplay() noexcept;
     float value (param::Index index) const noexcept { return values[(size_t) index]; }
+    /** The effect chain's part of this block's reading. */
+    EffectsChain::Settings effectSettings() const noexcept;
     /** The ramps' values for this block's parameter reading (the cutoff unclamped). */
     EngineRamps::Targets rampTargets() const noexcept;
 
@@ -108,16 +109,6 @@ private:
     juce::uint32 nextRawRandom() noexcept;
     float nextRandom() noexcept;
 
-    // Effect stages (VantrelEffects.cpp): filter with its LFOs, tremolo, delay, reverb.
-    void prepareEffects();
-    void updateEffects (const ombrel::HostPosition& position, double samplesPerQuarter) noexcept;
-    void advanceLfos() noexcept;
-    void filterStage (float& left, float& right) noexcept;
-    void delayStage (float& left, float& right) noexcept;
-    void reverbStage (float& left, float& right) noexcept;
-    double lfoPhaseAt (int index) const noexcept;
-    float lfoValueAt (int index) const noexcept;
-
     // Sample loading (VantrelSampleLoading.cpp).
     void setSamplePath (const juce::String& path); // message thread
     void applyStatePath (const juce::String& path); // message thread
@@ -129,7 +120,8 @@ private:
 
     //==============================================================================
     std::array<const std::atomic<float>*, param::count> params {}; ///< effective values, layout order
-    std::array<float, param::count> values {}; ///< this block's reading of params
+    std::array<float, param::count> values {}; ///< this block's reading of params, always finite
+    std::array<float, param::count> defaults {}; ///< each parameter's default, in its own units
 
     double sampleRate = 44100.0;
     BlockSettings settings;
@@ -159,12 +151,7 @@ private:
     float* blockLeft = nullptr;
     float* blockRight = nullptr;
 
-    std::array<Lfo, 2> lfos {}; ///< LFO 1 on the cutoff, LFO 2 as the tremolo
-    StereoFilter filter;
-    FeedbackDelay delay;
-    Reverb reverb;
-    float lastSize = -1.0f; ///< "rsize" and "rdecay" of the last reverb update
-    float lastDecay = -1.0f;
+    EffectsChain effects;
 
     //==============================================================================
     // Sample path and loading; message thread but for samplePath (pathLock).

@@ -1,4 +1,5 @@
 #include "engine/VantrelProcessor.h"
+#include "engine/ValueClamps.h"
 #include "framework/Xorshift.h"
 
 #include <cmath>
@@ -51,14 +52,14 @@ double VantrelProcessor::voiceRate (const Voice& v) const noexcept
     const double k = settings.keyTrack && ! v.freeRun ? (double) (v.note - 60) : 0.0;
     const double ratio = currentSample != nullptr ? currentSample->sampleRate / sampleRate : 1.0;
     const double r = std::pow (2.0, (k + settings.pitch) / 12.0) * v.octave * ratio;
-    return juce::jlimit (1.0 / 64.0, 16.0, r) * v.direction;
+    return clampOrLow (r, 1.0 / 64.0, 16.0) * v.direction;
 }
 
 double VantrelProcessor::liveVoiceRate() const noexcept
 {
     const double k = settings.manual && settings.keyTrack ? (double) (lastNote - 60) : 0.0;
     const double r = std::pow (2.0, (k + settings.pitch) / 12.0) * liveVoice.octave;
-    return juce::jlimit (1.0 / 16.0, 8.0, r) * liveVoice.direction;
+    return clampOrLow (r, 1.0 / 16.0, 8.0) * liveVoice.direction;
 }
 
 void VantrelProcessor::liveZone (double& newest, double& oldest) const noexcept
@@ -76,6 +77,24 @@ namespace
 double crossfadeLengthFor (double c, double xfadeSamples) noexcept
 {
     return c < 8.0 ? 8.0 : juce::jmin (juce::jmax (xfadeSamples, 8.0), c);
+}
+
+/** A "Gate Length" of 99.5 % or more keeps the gate open from step to step. */
+bool gateStaysOpen (const BlockSettings& s) noexcept
+{
+    return s.gateFraction >= 0.995;
+}
+
+/** The gate a step opens, in samples. */
+double stepGate (const BlockSettings& s) noexcept
+{
+    return gateStaysOpen (s) ? Voice::openEnded : juce::jmax (s.gateFraction * s.stepLength, 1.0);
+}
+
+/** What is left of the current step's gate at stepPhase; 0 or less once it has passed. */
+double restOfStepGate (const BlockSettings& s, double stepPhase) noexcept
+{
+    return gateStaysOpen (s) ? Voice::openEnded : s.gateFraction * s.stepLength - stepPhase;
 }
 } // namespace
 
@@ -171,8 +190,7 @@ void VantrelProcessor::triggerStep() noexcept
 
     clock.triggerCount += 1;
 
-    const double g = settings.gateFraction >= 0.995 ? Voice::openEnded
-                                                    : juce::jmax (settings.gateFraction * settings.stepLength, 1.0);
+    const double g = stepGate (settings);
 
     const bool jumped = settings.jumpChance > nextRandom();
     if (jumped)
@@ -243,8 +261,7 @@ void VantrelProcessor::updateFreeRunVoice() noexcept
     v.note = 60;
     v.velocity = 0.8f;
     v.stamp = ++voiceStamp;
-    v.gateRemaining = settings.gateFraction >= 0.995 ? Voice::openEnded
-                                                     : settings.gateFraction * settings.stepLength - clock.stepPhase;
+    v.gateRemaining = restOfStepGate (settings, clock.stepPhase);
     v.gateOpen = v.gateRemaining > 0.0;
     v.octave = clock.stepOctave;
     v.direction = clock.stepDirection;
@@ -299,8 +316,7 @@ void VantrelProcessor::handleMidi (const juce::MidiMessage& m) noexcept
 
             if (settings.hostPlaying || otherSounding)
             {
-                v.gateRemaining = settings.gateFraction >= 0.995 ? Voice::openEnded
-                                                                 : settings.gateFraction * settings.stepLength - clock.stepPhase;
+                v.gateRemaining = restOfStepGate (settings, clock.stepPhase);
                 v.gateOpen = v.gateRemaining > 0.0;
                 v.octave = clock.stepOctave;
                 v.direction = clock.stepDirection;

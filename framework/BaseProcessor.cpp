@@ -101,10 +101,12 @@ void BaseProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
 
 void BaseProcessor::writeEffectiveValues() noexcept
 {
+    // A value that is not a number (a host may send one, and so may a damaged state) never
+    // reaches the signal processing: the effective value keeps the last finite one.
     for (size_t i = 0; i < rawValues.size(); ++i)
         if (rawValues[i] != nullptr)
-            effectiveValues[i]->store (varyState.modulate ((int) i, rawValues[i]->load (std::memory_order_relaxed), varyOffsets.data()),
-                                       std::memory_order_relaxed);
+            if (const float raw = rawValues[i]->load (std::memory_order_relaxed); std::isfinite (raw))
+                effectiveValues[i]->store (varyState.modulate ((int) i, raw, varyOffsets.data()), std::memory_order_relaxed);
 }
 
 float BaseProcessor::nextVaryOffset() noexcept
@@ -182,9 +184,9 @@ void BaseProcessor::parameterValueChanged (int parameterIndex, float newValue)
         return;
 
     if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (getParameters()[parameterIndex]))
-        effectiveValues[(size_t) parameterIndex]->store (
-            varyState.modulate (parameterIndex, ranged->convertFrom0to1 (newValue), varyOffsets.data()),
-            std::memory_order_relaxed);
+        if (const float value = ranged->convertFrom0to1 (newValue); std::isfinite (value))
+            effectiveValues[(size_t) parameterIndex]->store (varyState.modulate (parameterIndex, value, varyOffsets.data()),
+                                                             std::memory_order_relaxed);
 }
 
 const std::atomic<float>* BaseProcessor::getEffectiveValuePointer (juce::StringRef id) const

@@ -1,8 +1,5 @@
 #include "engine/Divisions.h"
-#include "engine/FeedbackDelay.h"
-#include "engine/Lfo.h"
-#include "engine/Reverb.h"
-#include "engine/StereoFilter.h"
+#include "engine/EffectsChain.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -15,37 +12,20 @@
 
 namespace
 {
-// The effect stages in the engine's per-sample order, driven by ramps whose targets jump between
-// the parameter extremes in every block.
-struct EffectsChain
+// The engine's effect chain, driven by ramps whose targets jump between the parameter extremes
+// in every block.
+struct StressedChain
 {
     double sampleRate = 48000.0;
-    vantrel::Lfo lfo[2];
-    vantrel::StereoFilter filter;
-    vantrel::FeedbackDelay delay;
-    vantrel::Reverb reverb;
-    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> cutoff;
-    juce::SmoothedValue<float> resonance, mode, depth1, depth2, feedback, delayMix, reverbMix;
-    float lastSize = -1.0f, lastDecay = -1.0f;
+    vantrel::EffectsChain chain;
+    vantrel::EngineRamps ramps;
 
     void prepare (double rate)
     {
         sampleRate = rate;
-        filter.prepare (rate);
-        delay.prepare (rate);
-        reverb.prepare (rate);
-        for (auto& l : lfo)
-            l.reset();
-        const int steps = (int) std::floor (0.03 * rate);
-        cutoff.reset (steps);
-        cutoff.setCurrentAndTargetValue (20000.0f);
-        for (auto* ramp : { &resonance, &mode, &depth1, &depth2, &feedback, &delayMix, &reverbMix })
-        {
-            ramp->reset (steps);
-            ramp->setCurrentAndTargetValue (0.0f);
-        }
-        resonance.setCurrentAndTargetValue (0.707f);
-        lastSize = lastDecay = -1.0f;
+        chain.prepare (rate);
+        ramps.reset ((int) std::floor (0.03 * rate));
+        ramps.setCurrentAndTargets ({ 20000.0f, 0.707f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f });
     }
 
     void randomBlockSettings (std::mt19937& random)
@@ -55,48 +35,25 @@ struct EffectsChain
         position.playing = (random() & 1) != 0;
         position.bpm = pick (20.0f, 999.0f);
         position.ppq = (double) (random() % 100000) / 97.0;
-        for (auto& l : lfo)
-            l.update (pick (0.0f, 1.0f), pick (0.02f, 20.0f), pick (0.0f, 16.0f), (float) (random() % 8), position,
-                      sampleRate);
 
-        cutoff.setTargetValue (pick (20.0f, 20000.0f));
-        resonance.setTargetValue (pick (0.5f, 10.0f));
-        mode.setTargetValue (pick (0.0f, 1.0f));
-        depth1.setTargetValue (pick (0.0f, 1.0f));
-        depth2.setTargetValue (pick (0.0f, 1.0f));
-        feedback.setTargetValue (pick (0.0f, 0.95f));
-        delayMix.setTargetValue (pick (0.0f, 1.0f));
-        reverbMix.setTargetValue (pick (0.0f, 1.0f));
-
-        const auto& rhythms = vantrel::stepDivisions();
-        delay.setTarget (vantrel::FeedbackDelay::samplesFor (rhythms[random() % rhythms.size()].quarterNotes,
-                                                             position.bpm, sampleRate));
-
-        const float size = pick (0.0f, 100.0f), decay = pick (0.3f, 20.0f);
-        if (size != lastSize || decay != lastDecay)
+        vantrel::EffectsChain::Settings s;
+        for (size_t i = 0; i < 2; ++i)
         {
-            reverb.setParameters (size * 0.0265f + 0.35f, decay, 7000.0f, 0.5f, 0.8f, 70.0f, 12.0f);
-            lastSize = size;
-            lastDecay = decay;
+            s.lfoSync[i] = pick (0.0f, 1.0f);
+            s.lfoRate[i] = pick (0.02f, 20.0f);
+            s.lfoDivision[i] = pick (0.0f, 16.0f);
+            s.lfoShape[i] = (float) (random() % 8);
         }
+        s.delayTime = (float) (random() % vantrel::stepDivisions().size());
+        s.reverbSize = pick (0.0f, 100.0f);
+        s.reverbDecay = pick (0.3f, 20.0f);
+        chain.update (s, position, 60.0 / position.bpm * sampleRate);
+
+        ramps.setTargets ({ pick (20.0f, 20000.0f), pick (0.5f, 10.0f), pick (0.0f, 1.0f), pick (0.0f, 1.0f),
+                            pick (0.0f, 1.0f), pick (0.0f, 0.95f), pick (0.0f, 1.0f), pick (0.0f, 1.0f), 1.0f, 0.0f, 0.0f });
     }
 
-    void process (float& l, float& r)
-    {
-        const float fc = cutoff.getNextValue(), k = resonance.getNextValue(), m = mode.getNextValue();
-        const float d1 = depth1.getNextValue(), d2 = depth2.getNextValue();
-        const float fb = feedback.getNextValue(), dm = delayMix.getNextValue();
-        const float rm = reverbMix.getNextValue();
-        const float v1 = lfo[0].advance();
-        const float v2 = lfo[1].advance();
-        filter.updateCoefficients (fc, d1, v1, k, sampleRate);
-        filter.process (l, r, m);
-        const float g = vantrel::tremoloGain (v2, d2);
-        l *= g;
-        r *= g;
-        delay.process (l, r, fb, dm);
-        reverb.processMix (l, r, rm, reverbMix.isSmoothing());
-    }
+    void process (float& l, float& r) { chain.process (l, r, ramps); }
 };
 
 struct StressCase
@@ -114,7 +71,7 @@ TEST_P (EffectsStress, ExtremeAutomationStaysFiniteAndBounded)
 {
     const auto& c = GetParam();
     juce::ScopedNoDenormals noDenormals;
-    EffectsChain chain;
+    StressedChain chain;
     chain.prepare (c.sampleRate);
     std::mt19937 random (11);
     std::uniform_real_distribution<float> noise (-1.0f, 1.0f);

@@ -46,12 +46,13 @@ public:
     int loadGeneration() const { return proc.loadGeneration; }
     bool alive() const { return proc.aliveFlag != nullptr && *proc.aliveFlag; }
     double sampleRate() const { return proc.sampleRate; }
-    const StereoFilter& filter() const { return proc.filter; }
-    const FeedbackDelay& delay() const { return proc.delay; }
-    const Reverb& reverb() const { return proc.reverb; }
-    const Lfo& lfo (int i) const { return proc.lfos[(size_t) i]; }
-    float lastReverbSize() const { return proc.lastSize; }
-    float lastReverbDecay() const { return proc.lastDecay; }
+    const EffectsChain& effects() const { return proc.effects; }
+    const StereoFilter& filter() const { return proc.effects.filter; }
+    const FeedbackDelay& delay() const { return proc.effects.delay; }
+    const Reverb& reverb() const { return proc.effects.reverb; }
+    const Lfo& lfo (int i) const { return proc.effects.lfos[(size_t) i]; }
+    float lastReverbSize() const { return proc.effects.lastSize; }
+    float lastReverbDecay() const { return proc.effects.lastDecay; }
 
 private:
     const VantrelProcessor& proc;

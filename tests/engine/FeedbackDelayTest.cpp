@@ -1,4 +1,5 @@
 #include "engine/FeedbackDelay.h"
+#include "engine/WetDry.h"
 
 #include "engine/Divisions.h"
 
@@ -86,7 +87,7 @@ TEST_P (DelayEcho, ArrivesAtTheDivisionOfTheTempo)
     FeedbackDelay delay;
     delay.prepare (c.sampleRate);
     const double q = vantrel::stepDivisions()[(size_t) c.division].quarterNotes;
-    const double samples = FeedbackDelay::samplesFor (q, c.bpm, c.sampleRate);
+    const double samples = q * (60.0 / c.bpm * c.sampleRate);
     EXPECT_NEAR (samples, c.expectedSamples, 1.0e-6);
     delay.setTarget (samples);
     delay.time = delay.target;
@@ -144,8 +145,8 @@ class DelayMix : public ::testing::TestWithParam<MixCase> {};
 TEST_P (DelayMix, WetDryLaw)
 {
     const auto& c = GetParam();
-    EXPECT_EQ (FeedbackDelay::wetGain (c.mix), c.wet);
-    EXPECT_EQ (FeedbackDelay::dryGain (c.mix), c.dry);
+    EXPECT_EQ (vantrel::wetGain (c.mix), c.wet);
+    EXPECT_EQ (vantrel::dryGain (c.mix), c.dry);
 
     FeedbackDelay delay;
     delay.prepare (48000.0);

@@ -13,6 +13,13 @@ namespace
 {
 using vantrel::Lfo;
 
+/** One sample of the LFO as the effect chain runs it: step, then the value at the new phase. */
+float stepAndRead (Lfo& lfo)
+{
+    lfo.step();
+    return lfo.value();
+}
+
 struct ShapeCase
 {
     int shape;
@@ -151,12 +158,12 @@ TEST (Lfo, SampleAndHoldChangesExactlyAtTheWrap)
     Lfo lfo;
     lfo.shape = Lfo::sampleAndHold;
     lfo.increment = 0.125;
-    const float first = lfo.advance();
+    const float first = stepAndRead (lfo);
     for (int n = 1; n < 7; ++n)
-        EXPECT_EQ (lfo.advance(), first) << n;
+        EXPECT_EQ (stepAndRead (lfo), first) << n;
 
     const float held = lfo.random;
-    const float next = lfo.advance(); // phase reaches 1 and wraps to 0
+    const float next = stepAndRead (lfo); // phase reaches 1 and wraps to 0
     EXPECT_EQ (lfo.phase, 0.0);
     EXPECT_NE (next, held);
     EXPECT_EQ (lfo.previousRandom, held);
@@ -169,7 +176,7 @@ TEST (Lfo, WrapKeepsTheFractionOfThePhase)
     lfo.shape = Lfo::sawUp;
     lfo.phase = 0.9;
     lfo.increment = 0.25;
-    lfo.advance();
+    stepAndRead (lfo);
     EXPECT_NEAR (lfo.phase, 0.15, 1.0e-12);
 }
 
@@ -179,7 +186,7 @@ TEST (Lfo, SmoothRandomGlidesFromThePreviousValue)
     lfo.shape = Lfo::smoothRandom;
     lfo.increment = 1.0 / 64.0;
     for (int n = 0; n < 64; ++n)
-        lfo.advance(); // first wrap: a target is drawn
+        stepAndRead (lfo); // first wrap: a target is drawn
     const float from = lfo.previousRandom;
     const float to = lfo.random;
     ASSERT_NE (from, to);
@@ -188,14 +195,14 @@ TEST (Lfo, SmoothRandomGlidesFromThePreviousValue)
     EXPECT_EQ (last, from);
     for (int n = 1; n < 64; ++n)
     {
-        const float v = lfo.advance();
+        const float v = stepAndRead (lfo);
         const double a = n / 64.0;
         EXPECT_NEAR (v, from + (to - from) * a * a * (3.0 - 2.0 * a), 1.0e-6);
         EXPECT_TRUE (to > from ? v >= last : v <= last) << "monotonic glide";
         last = v;
     }
     // The next wrap starts the next glide where this one ended.
-    lfo.advance();
+    stepAndRead (lfo);
     EXPECT_EQ (lfo.previousRandom, to);
     EXPECT_NEAR (lfo.valueAt (lfo.phase), to, 1.0e-6);
 }

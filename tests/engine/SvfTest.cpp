@@ -1,3 +1,4 @@
+#include "engine/EffectsChain.h"
 #include "engine/StereoFilter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -185,30 +186,39 @@ TEST_P (SvfStability, ResonanceTenStaysBoundedAndDecaysAtEveryCutoff)
 
 INSTANTIATE_TEST_SUITE_P (SampleRates, SvfStability, ::testing::Values (44100.0, 48000.0, 96000.0, 192000.0));
 
-TEST (StereoFilter, CoefficientsRefreshOnEvery16thSample)
+TEST (StereoFilter, CoefficientsRefreshOnEvery16thSampleOfTheChain)
 {
     constexpr double sr = 48000.0;
-    vantrel::StereoFilter filter;
-    filter.prepare (sr);
+    vantrel::EffectsChain chain;
+    chain.prepare (sr);
+    vantrel::EngineRamps ramps;
+    ramps.reset (1440);
+    auto targets = vantrel::EngineRamps::Targets { 1000.0f, 2.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
+    ramps.setCurrentAndTargets (targets);
+
+    const auto& filter = chain.filter;
     const float open = filter.left.g;
     const float at1000 = Svf::makeCoefficients (1000.0f, 0.0f, 0.0f, 2.0f, sr).g;
     const float at500 = Svf::makeCoefficients (500.0f, 0.0f, 0.0f, 2.0f, sr).g;
 
+    float l = 0.0f, r = 0.0f;
     for (int n = 1; n <= 15; ++n)
     {
-        filter.updateCoefficients (1000.0f, 0.0f, 0.0f, 2.0f, sr);
+        chain.process (l, r, ramps);
         ASSERT_EQ (filter.left.g, open) << n;
     }
-    filter.updateCoefficients (1000.0f, 0.0f, 0.0f, 2.0f, sr);
+    chain.process (l, r, ramps);
     EXPECT_EQ (filter.left.g, at1000);
     EXPECT_EQ (filter.right.g, at1000);
     EXPECT_EQ (filter.left.k, 0.5f);
     EXPECT_EQ (filter.counter, 0);
 
+    targets.cutoff = 500.0f;
+    ramps.setCurrentAndTargets (targets);
     for (int n = 1; n <= 15; ++n)
-        filter.updateCoefficients (500.0f, 0.0f, 0.0f, 2.0f, sr);
+        chain.process (l, r, ramps);
     EXPECT_EQ (filter.left.g, at1000);
-    filter.updateCoefficients (500.0f, 0.0f, 0.0f, 2.0f, sr);
+    chain.process (l, r, ramps);
     EXPECT_EQ (filter.left.g, at500);
 }
 
@@ -234,7 +244,8 @@ TEST (StereoFilter, SilentTailNeverHoldsSubnormals)
     float l = 1.0f, r = -1.0f;
     for (int n = 0; n < 48000; ++n)
     {
-        filter.updateCoefficients (2000.0f, 0.0f, 0.0f, 0.5f, 48000.0);
+        if (filter.countSample())
+            filter.setCoefficients (Svf::makeCoefficients (2000.0f, 0.0f, 0.0f, 0.5f, 48000.0));
         filter.process (l, r, 0.5f);
         for (const float v : { l, r, filter.left.ic1eq, filter.left.ic2eq, filter.right.ic1eq, filter.right.ic2eq })
             ASSERT_NE (std::fpclassify (v), FP_SUBNORMAL) << "sample " << n;
