@@ -42,6 +42,8 @@ render:
   --input silence | sine[:HZ[:DB]] | noise[:DB] | impulse[:SECONDS] | FILE.wav
   --input-seconds S     the input falls silent after S seconds (default: it never ends)
   --note NOTE[:VELOCITY[:START[:LENGTH]]]   repeatable, seconds
+  --automate ID=VALUE@SECONDS   repeatable; sets a parameter (as --param) from the first block
+                        that starts at or after that time
   --in-channels N (2)  --out-channels N (2)  --out FILE.wav (32-bit float)
 
 info:       --no-midi-cc (leave out the wrapper's MIDI CC parameters)

@@ -3,13 +3,43 @@
 #include "Report.h"
 #include "Setup.h"
 
+#include <cmath>
+
 namespace jhost
 {
+namespace
+{
+/** A parameter change during the render: "--automate ID=VALUE@SECONDS". */
+struct Automation
+{
+    juce::String assignment;
+    juce::int64 sample = 0;
+};
+
+bool automationFrom (const CommandLine& args, double sampleRate, std::vector<Automation>& result)
+{
+    for (const auto& text : args.getAll ("automate"))
+    {
+        double seconds = 0.0;
+        if (! text.containsChar ('@') || ! text.upToLastOccurrenceOf ("@", false, false).containsChar ('=')
+            || ! parseNumber (text.fromLastOccurrenceOf ("@", false, false), seconds) || ! (seconds >= 0.0))
+        {
+            complain ("--automate takes ID=VALUE@SECONDS, got " + text);
+            return false;
+        }
+        result.push_back ({ text.upToLastOccurrenceOf ("@", false, false), (juce::int64) std::llround (seconds * sampleRate) });
+    }
+    return true;
+}
+} // namespace
+
 int runRender (const CommandLine& args)
 {
     RenderSettings settings;
     std::vector<Note> notes;
-    if (! renderSettingsFrom (args, settings) || ! notesFrom (args, notes))
+    std::vector<Automation> automation;
+    if (! renderSettingsFrom (args, settings) || ! notesFrom (args, notes)
+        || ! automationFrom (args, settings.sampleRate, automation))
         return exitUsage;
 
     InputSignal input;
@@ -38,7 +68,28 @@ int runRender (const CommandLine& args)
     renderer.prepare();
     settle (args, 0.1);
 
-    const auto output = renderer.run();
+    // Each change reaches the plug-in with the first block that starts at or after its time.
+    size_t applied = 0;
+    bool automationFailed = false;
+    const auto output = renderer.run ([&] (int)
+    {
+        for (auto& a : automation)
+            if (a.sample >= 0 && a.sample <= renderer.samplesRendered())
+            {
+                juce::String why;
+                if (! plugin->setParameter (a.assignment, why))
+                {
+                    complain (why);
+                    automationFailed = true;
+                    return false;
+                }
+                a.sample = -1;
+                ++applied;
+            }
+        return true;
+    });
+    if (automationFailed)
+        return exitUsage;
     plugin->processor().releaseResources();
 
     report ("render.sample_rate", settings.sampleRate);
@@ -53,6 +104,7 @@ int runRender (const CommandLine& args)
     report ("render.transport", juce::String (settings.playing ? "playing" : "stopped"));
     report ("render.input", input.describe());
     report ("render.notes", (int) notes.size());
+    report ("render.automation", juce::String ((int) applied) + " of " + juce::String ((int) automation.size()));
 
     const auto stats = SampleStats::of (output);
     stats.report ("output");
