@@ -1,5 +1,6 @@
 // render: runs audio, MIDI notes and a play head through the plug-in and writes the result.
 #include "Commands.h"
+#include "DirectProcessor.h"
 #include "Report.h"
 #include "Setup.h"
 
@@ -54,7 +55,26 @@ int runRender (const CommandLine& args)
     if (plugin == nullptr)
         return exitLoadFailed;
 
-    if (! plugin->setMainLayout (settings.inputChannels, settings.outputChannels))
+    // --vst3-input-channels: the host's own VST 3 calls, with no JUCE host in between.
+    std::unique_ptr<DirectProcessor> direct;
+    if (settings.processInputChannels > 0)
+    {
+        if (! notes.empty())
+        {
+            complain ("--note is not sent with --vst3-input-channels");
+            return exitUsage;
+        }
+        direct = DirectProcessor::open (plugin->processor());
+        if (direct == nullptr)
+        {
+            complain ("the plug-in has no VST 3 IAudioProcessor");
+            return exitFailed;
+        }
+    }
+
+    const bool arranged = direct != nullptr ? direct->arrange (settings.inputChannels, settings.outputChannels)
+                                            : plugin->setMainLayout (settings.inputChannels, settings.outputChannels);
+    if (! arranged)
     {
         complain ("the plug-in refuses " + juce::String (settings.inputChannels) + " in, "
                   + juce::String (settings.outputChannels) + " out");
@@ -65,7 +85,19 @@ int runRender (const CommandLine& args)
         return exitUsage;
 
     Renderer renderer (plugin->processor(), settings, input, notes);
-    renderer.prepare();
+    if (direct != nullptr)
+    {
+        if (! direct->start (settings.sampleRate, settings.blockSize, settings.processInputChannels, settings.outputChannels))
+        {
+            complain ("the plug-in did not start processing");
+            return exitFailed;
+        }
+        renderer.processWith ([&d = *direct] (auto& block, auto&, const auto& position) { d.process (block, position); });
+    }
+    else
+    {
+        renderer.prepare();
+    }
     settle (args, 0.1);
 
     // Each change reaches the plug-in with the first block that starts at or after its time.
@@ -90,7 +122,18 @@ int runRender (const CommandLine& args)
     });
     if (automationFailed)
         return exitUsage;
-    plugin->processor().releaseResources();
+    if (direct != nullptr)
+    {
+        direct->stop();
+        report ("vst3.arranged_input_channels", direct->arrangedChannels (true));
+        report ("vst3.arranged_output_channels", direct->arrangedChannels (false));
+        report ("vst3.process_input_channels", settings.processInputChannels);
+        report ("vst3.failed_calls", direct->failedCalls());
+    }
+    else
+    {
+        plugin->processor().releaseResources();
+    }
 
     report ("render.sample_rate", settings.sampleRate);
     report ("render.block_size", settings.randomBlocks ? juce::String ("random") : juce::String (settings.blockSize));
