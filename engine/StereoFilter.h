@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Silence.h"
 #include "engine/Svf.h"
 
 namespace vantrel
@@ -18,21 +19,27 @@ struct StereoFilter
         counter = 0;
     }
 
-    /** Counts one sample, before process: true on every 16th call, when the coefficients are due. */
-    bool countSample() noexcept
+    /** Counts n samples, before they are processed: the coefficients are due on every 16th.
+        Returns the index among them of the first sample on which they are due (the next ones
+        follow every 16 samples), or n or more when none is. */
+    int countSamples (int n) noexcept
     {
-        if (++counter > 15)
-        {
-            counter = 0;
-            return true;
-        }
-        return false;
+        const int first = 15 - counter;
+        counter = (counter + n) % 16;
+        return first;
     }
 
     void setCoefficients (const Svf::Coefficients& c) noexcept
     {
         left.setCoefficients (c);
         right.setCoefficients (c);
+    }
+
+    /** Both channels' integrator states are +0: fed +0 they stay so and give +0. */
+    bool isAtRest() const noexcept
+    {
+        return isPositiveZero (left.ic1eq) && isPositiveZero (left.ic2eq) && isPositiveZero (right.ic1eq)
+               && isPositiveZero (right.ic2eq);
     }
 
     /** Filters one stereo sample in place and applies the low-pass/high-pass glide (mode 0..1). */

@@ -1,9 +1,12 @@
 #include "engine/Divisions.h"
+#include "engine/EngineRamps.h"
 #include "engine/StereoCubic.h"
 #include "engine/ValueClamps.h"
 #include "engine/VantrelProcessor.h"
 
 #include <cmath>
+
+#include <emmintrin.h>
 
 namespace vantrel
 {
@@ -185,28 +188,90 @@ void VantrelProcessor::advanceClock() noexcept
     }
 }
 
+int VantrelProcessor::framesUntilNextStep (int maxFrames) noexcept
+{
+    // The phase moves on by one per sample; the run ends before the sample on which the clock
+    // steps. While phase + maxFrames is exact, so is every phase + k below it, and the k
+    // additions of 1 give phase + k: the step is found by arithmetic. Otherwise the additions
+    // are repeated as they happen sample by sample.
+    const double due = settings.stepLength - 0.0001;
+    const double phase = clock.stepPhase;
+    const double last = phase + (double) maxFrames;
+    int n = 1;
+    if (last - phase == (double) maxFrames && last - (double) maxFrames == phase)
+    {
+        const double gap = std::ceil (due - phase);
+        n = gap >= (double) maxFrames ? maxFrames : juce::jmax (1, (int) gap);
+        while (n > 1 && phase + (double) (n - 1) >= due)
+            --n;
+        while (n < maxFrames && ! (phase + (double) n >= due))
+            ++n;
+        clock.stepPhase = phase + (double) n;
+        return n;
+    }
+
+    double p = phase + 1.0;
+    for (; n < maxFrames && ! (p >= due); ++n)
+        p += 1.0;
+    clock.stepPhase = p;
+    return n;
+}
+
 void VantrelProcessor::renderSegment (int start, int count) noexcept
 {
-    auto* left = blockLeft;
-    auto* right = blockRight;
-
     // Voices start only between segments (MIDI, free-run upkeep), so a segment that begins with
     // none active renders none.
     bool anyVoice = false;
     for (const auto& v : voices)
         anyVoice = anyVoice || v.active;
 
-    for (int i = start; i < start + count; ++i)
+    // Runs of at most maxChunk samples, each starting on a sample where the clock may step and
+    // holding no other step.
+    for (int i = start; i < start + count;)
     {
-        const float inL = left[i];
-        const float inR = right[i];
+        advanceClock();
+        const int n = framesUntilNextStep (juce::jmin (start + count - i, maxChunk));
+        renderChunk (i, n, anyVoice);
+        i += n;
+    }
+}
 
-        history.write (inL, inR);
+void VantrelProcessor::scanInput (const float* inL, const float* inR, int n) noexcept
+{
+    // Each window's minimum starts at +0 and only falls, its maximum only rises, and a NaN never
+    // replaces either (x < m is false); so the order in which a window's samples are compared
+    // does not matter, and four lanes compare at once.
+    for (int k = 0; k < n;)
+    {
+        const int run = juce::jmin (n - k, inputScope.interval - inputScope.count);
+        const __m128 half = _mm_set1_ps (0.5f);
+        __m128 low = _mm_set1_ps (inputScope.minimum);
+        __m128 high = _mm_set1_ps (inputScope.maximum);
+        int j = 0;
+        for (; j + 4 <= run; j += 4)
+        {
+            const __m128 mid = _mm_mul_ps (_mm_add_ps (_mm_loadu_ps (inL + k + j), _mm_loadu_ps (inR + k + j)), half);
+            low = _mm_min_ps (mid, low);   // mid < low ? mid : low
+            high = _mm_max_ps (mid, high); // mid > high ? mid : high
+        }
+        alignas (16) float lows[4], highs[4];
+        _mm_store_ps (lows, low);
+        _mm_store_ps (highs, high);
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            inputScope.minimum = juce::jmin (inputScope.minimum, lows[lane]);
+            inputScope.maximum = juce::jmax (inputScope.maximum, highs[lane]);
+        }
+        for (; j < run; ++j)
+        {
+            const float mid = (inL[k + j] + inR[k + j]) * 0.5f;
+            inputScope.minimum = juce::jmin (inputScope.minimum, mid);
+            inputScope.maximum = juce::jmax (inputScope.maximum, mid);
+        }
 
-        const float mid = (inL + inR) * 0.5f;
-        inputScope.minimum = juce::jmin (inputScope.minimum, mid);
-        inputScope.maximum = juce::jmax (inputScope.maximum, mid);
-        if (++inputScope.count >= inputScope.interval)
+        k += run;
+        inputScope.count += run;
+        if (inputScope.count >= inputScope.interval)
         {
             const int w = display.scopeWriteIndex.load (std::memory_order_relaxed);
             display.scopeLow[(size_t) w].store (inputScope.minimum, std::memory_order_relaxed);
@@ -216,36 +281,74 @@ void VantrelProcessor::renderSegment (int start, int count) noexcept
             inputScope.maximum = 0.0f;
             inputScope.count = 0;
         }
-
-        advanceClock();
-
-        const float s = ramps.source.getNextValue();
-        float l = 0.0f, r = 0.0f;
-        if (s < 0.9999f && anyVoice)
-        {
-            renderSampleVoices (l, r);
-            l *= 1.0f - s;
-            r *= 1.0f - s;
-        }
-
-        const float h = ramps.liveMix.getNextValue();
-        if (s > 0.0001f)
-        {
-            float ll = 0.0f, lr = 0.0f;
-            renderLiveVoice (ll, lr);
-            l += ll * s * h;
-            r += lr * s * h;
-        }
-
-        effects.process (l, r, ramps);
-
-        const float v = ramps.volume.getNextValue();
-        left[i] = v * (inL * s * (1.0f - h) + l);
-        right[i] = v * (inR * s * (1.0f - h) + r);
-
-        clock.stepPhase += 1.0;
-        history.written += 1;
     }
+}
+
+void VantrelProcessor::renderChunk (int start, int n, bool anyVoice) noexcept
+{
+    float* const inL = blockLeft + start;
+    float* const inR = blockRight + start;
+    auto& c = chunk;
+
+    // The history takes the whole run before the live voice reads any of it. Its reads stay at
+    // least 3 samples behind the newest input and never reach further back than the zone's
+    // oldest edge (at most 20 s, the ring holds at least 21 s) plus a crossfade's travel, so no
+    // read meets a sample written ahead of its time. (A head moves back by at most 9 samples a
+    // sample, at rate -8.)
+    jassert (liveVoice.heads.maxPosition() + 9.0 * n <= (double) (history.size() - n - 3));
+    history.write (inL, inR, n);
+    scanInput (inL, inR, n);
+
+    const auto source = nextValues (ramps.source, c.source, n);
+    nextValues (ramps.liveMix, c.liveMix, n);
+    std::fill (c.left, c.left + n, 0.0f);
+    std::fill (c.right, c.right + n, 0.0f);
+
+    // Runs of samples on which the same voice stages are on: the sample voices while the source
+    // ramp is below 0.9999, the live voice while it is above 0.0001.
+    for (int a = 0; a < n;)
+    {
+        const bool sampleOn = c.source[a] < 0.9999f && anyVoice;
+        const bool liveOn = c.source[a] > 0.0001f;
+        int b = source.settled ? n : a + 1;
+        while (b < n && (c.source[b] < 0.9999f && anyVoice) == sampleOn && (c.source[b] > 0.0001f) == liveOn)
+            ++b;
+
+        for (int k = a; k < b; ++k)
+        {
+            const float s = c.source[k];
+            if (sampleOn)
+            {
+                float l = 0.0f, r = 0.0f;
+                renderSampleVoices (l, r);
+                c.left[k] = l * (1.0f - s);
+                c.right[k] = r * (1.0f - s);
+            }
+            if (liveOn)
+            {
+                float ll = 0.0f, lr = 0.0f;
+                renderLiveVoice (history.written + k, ll, lr);
+                const float h = c.liveMix[k];
+                c.left[k] += ll * s * h;
+                c.right[k] += lr * s * h;
+            }
+        }
+        a = b;
+    }
+
+    effects.process (c.left, c.right, n, ramps);
+
+    nextValues (ramps.volume, c.volume, n);
+    for (int k = 0; k < n; ++k)
+    {
+        const float s = c.source[k];
+        const float h = c.liveMix[k];
+        const float v = c.volume[k];
+        inL[k] = v * (inL[k] * s * (1.0f - h) + c.left[k]);
+        inR[k] = v * (inR[k] * s * (1.0f - h) + c.right[k]);
+    }
+
+    history.written += n;
 }
 
 //==============================================================================
@@ -313,7 +416,7 @@ void VantrelProcessor::renderSampleVoices (float& left, float& right) noexcept
     }
 }
 
-void VantrelProcessor::renderLiveVoice (float& left, float& right) noexcept
+void VantrelProcessor::renderLiveVoice (juce::int64 writtenCount, float& left, float& right) noexcept
 {
     auto& v = liveVoice;
     const bool muted = settings.manual && heldCount < 1 && ! v.sustained;
@@ -323,8 +426,8 @@ void VantrelProcessor::renderLiveVoice (float& left, float& right) noexcept
     if (v.level > 0.0f && v.heads.anyActive())
     {
         double newest = 0.0, oldest = 0.0;
-        liveZone (newest, oldest);
-        const double written = (double) history.written;
+        liveZone (writtenCount, newest, oldest);
+        const double written = (double) writtenCount;
         const double maxDelay = (double) (history.size() - 8);
 
         for (auto& h : v.heads.heads)

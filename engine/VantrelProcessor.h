@@ -81,6 +81,13 @@ private:
     void loadValues() noexcept;
     void readParameters() noexcept;
     void renderSegment (int start, int count) noexcept;
+    /** Renders n samples from start on, none of them but the first a clock step. */
+    void renderChunk (int start, int n, bool anyVoice) noexcept;
+    /** After the clock's turn on the current sample: how many samples, at most maxFrames, pass
+        before its next step; moves the step phase past them. */
+    int framesUntilNextStep (int maxFrames) noexcept;
+    /** The input scope's running minimum and maximum over n samples. */
+    void scanInput (const float* inL, const float* inR, int n) noexcept;
     void advanceClock() noexcept;
     void publishDisplay() noexcept;
     float value (param::Index index) const noexcept { return values[(size_t) index]; }
@@ -103,8 +110,10 @@ private:
     void updateFreeRunVoice() noexcept;
     void restartVoicesForNewSample() noexcept;
     void liveZone (double& newest, double& oldest) const noexcept;
+    /** The live zone when writtenCount samples of input have been written. */
+    void liveZone (juce::int64 writtenCount, double& newest, double& oldest) const noexcept;
     void renderSampleVoices (float& left, float& right) noexcept;
-    void renderLiveVoice (float& left, float& right) noexcept;
+    void renderLiveVoice (juce::int64 writtenCount, float& left, float& right) noexcept;
     float readHistory (int channel, double index) const noexcept;
     juce::uint32 nextRawRandom() noexcept;
     float nextRandom() noexcept;
@@ -152,6 +161,14 @@ private:
     float* blockRight = nullptr;
 
     EffectsChain effects;
+
+    static constexpr int maxChunk = EffectsChain::maxFrames;
+    /** One run's buffers: the voices' sum on its way through the effects and the ramps it reads. */
+    struct Chunk
+    {
+        alignas (16) float left[maxChunk], right[maxChunk];
+        alignas (16) float source[maxChunk], liveMix[maxChunk], volume[maxChunk];
+    } chunk;
 
     //==============================================================================
     // Sample path and loading; message thread but for samplePath (pathLock).

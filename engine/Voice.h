@@ -67,6 +67,16 @@ struct HeadSet
         return false;
     }
 
+    /** The largest position of an active head, 0 with none. */
+    double maxPosition() const noexcept
+    {
+        double m = 0.0;
+        for (const auto& h : heads)
+            if (h.active && h.position > m)
+                m = h.position;
+        return m;
+    }
+
     /** The head that follows the voice when it is playing, else null. */
     Head* currentActive() noexcept
     {
