@@ -314,16 +314,19 @@ void VantrelProcessor::renderChunk (int start, int n, bool anyVoice) noexcept
         while (b < n && (c.source[b] < 0.9999f && anyVoice) == sampleOn && (c.source[b] > 0.0001f) == liveOn)
             ++b;
 
+        if (sampleOn)
+        {
+            renderSampleVoices (a, b - a);
+            for (int k = a; k < b; ++k)
+            {
+                c.left[k] *= 1.0f - c.source[k];
+                c.right[k] *= 1.0f - c.source[k];
+            }
+        }
+
         for (int k = a; k < b; ++k)
         {
             const float s = c.source[k];
-            if (sampleOn)
-            {
-                float l = 0.0f, r = 0.0f;
-                renderSampleVoices (l, r);
-                c.left[k] = l * (1.0f - s);
-                c.right[k] = r * (1.0f - s);
-            }
             if (liveOn)
             {
                 float ll = 0.0f, lr = 0.0f;
@@ -352,43 +355,89 @@ void VantrelProcessor::renderChunk (int start, int n, bool anyVoice) noexcept
 }
 
 //==============================================================================
-void VantrelProcessor::renderSampleVoices (float& left, float& right) noexcept
+void VantrelProcessor::renderSampleVoices (int first, int count) noexcept
 {
-    const auto* sample = currentSample;
-    const bool readable = sample != nullptr && zoneFrames >= 4;
-    const int a = zoneFirst;
-    const int end = zoneEndFrame;
+    // Voice by voice in two passes: first the scalar chains that decide where each head reads
+    // (they never depend on the audio), then the reads themselves, four samples at a time. Each
+    // sample's sums are formed in the same order as voice by voice on each sample: heads in
+    // index order, then voices in index order. A sum that starts at +0 is never -0, so adding
+    // +0 for a head or voice that does not sound leaves it as it is.
+    const bool readable = currentSample != nullptr && zoneFrames >= 4;
+    const int end = first + count;
+    auto& run = voiceRun;
 
     for (auto& v : voices)
     {
         if (! v.active)
             continue;
 
-        moveLevel (v.level, v.gateOpen && v.isSounding() ? 1.0f : 0.0f, settings.attackStep, settings.releaseStep);
-
-        float l = 0.0f, r = 0.0f;
-        if (readable && v.level > 0.0f && v.heads.anyActive())
+        planVoice (v, first, count, readable);
+        if (readable)
         {
-            const double span = (double) (end - a);
-            for (auto& h : v.heads.heads)
+            readHeads (first, count);
+        }
+        else
+        {
+            std::fill (run.left + first, run.left + end, 0.0f);
+            std::fill (run.right + first, run.right + end, 0.0f);
+        }
+
+        for (int k = first; k < end; ++k)
+        {
+            chunk.left[k] += run.gain[k] * run.left[k];
+            chunk.right[k] += run.gain[k] * run.right[k];
+        }
+    }
+}
+
+void VantrelProcessor::planVoice (Voice& v, int first, int count, bool readable) noexcept
+{
+    auto& run = voiceRun;
+    const int a = zoneFirst;
+    const int end = zoneEndFrame;
+    const int m = end - a;
+    const double span = (double) m;
+
+    for (int k = first; k < first + count; ++k)
+    {
+        bool reading = false;
+        if (v.active)
+        {
+            moveLevel (v.level, v.gateOpen && v.isSounding() ? 1.0f : 0.0f, settings.attackStep, settings.releaseStep);
+            reading = readable && v.level > 0.0f && v.heads.anyActive();
+        }
+
+        for (int n = 0; n < HeadSet::numHeads; ++n)
+        {
+            auto& h = v.heads.heads[(size_t) n];
+            auto& taps = run.heads[n];
+            if (! (reading && h.active))
             {
-                if (! h.active)
-                    continue;
-                const float w = h.weight();
-                float hl = 0.0f, hr = 0.0f;
-                readCubicStereo (*sample, h.position, a, end, hl, hr);
-                l += hl * w;
-                r += hr * w;
-                h.position += h.rate;
-                if (h.position >= end || h.position < a)
-                {
-                    double x = std::fmod (h.position - a, span);
-                    if (x < 0.0)
-                        x += span;
-                    h.position = a + x;
-                }
+                taps.index[k] = 1;
+                taps.fraction[k] = 0.0f;
+                taps.weight[k] = 0.0f;
+                taps.read[k] = 0;
+                continue;
             }
 
+            const auto tap = zoneTap (h.position, a, end);
+            taps.index[k] = tap.index;
+            taps.fraction[k] = tap.fraction;
+            taps.weight[k] = h.weight();
+            taps.read[k] = -1;
+
+            h.position += h.rate;
+            if (h.position >= end || h.position < a)
+            {
+                double y = std::fmod (h.position - a, span);
+                if (y < 0.0)
+                    y += span;
+                h.position = a + y;
+            }
+        }
+
+        if (reading)
+        {
             v.heads.advanceFades (v.fadeStep);
 
             if (const auto* c = v.heads.currentActive())
@@ -402,6 +451,12 @@ void VantrelProcessor::renderSampleVoices (float& left, float& right) noexcept
             }
         }
 
+        if (! v.active)
+        {
+            run.gain[k] = 0.0f;
+            continue;
+        }
+
         countDownGate (v);
 
         if (! v.isSounding() && v.level <= 0.0f)
@@ -410,9 +465,58 @@ void VantrelProcessor::renderSampleVoices (float& left, float& right) noexcept
             v.heads.clear();
         }
 
-        const float g = (v.velocity * 0.75f + 0.25f) * v.level * 0.7f;
-        left += g * l;
-        right += g * r;
+        run.gain[k] = (v.velocity * 0.75f + 0.25f) * v.level * 0.7f;
+    }
+}
+
+void VantrelProcessor::readHeads (int first, int count) noexcept
+{
+    auto& run = voiceRun;
+    const int end = first + count;
+    const int m = zoneEndFrame - zoneFirst;
+    const float* const dataL = currentSample->buffer.getReadPointer (0) + zoneFirst;
+    const float* const dataR = currentSample->buffer.getReadPointer (1) + zoneFirst;
+
+    std::fill (run.left + first, run.left + end, 0.0f);
+    std::fill (run.right + first, run.right + end, 0.0f);
+
+    const auto readOne = [&] (const VoiceRun::Taps& taps, int k) {
+        if (taps.read[k] == 0)
+            return;
+        run.left[k] += readZoneTap (dataL, m, taps.index[k], taps.fraction[k]) * taps.weight[k];
+        run.right[k] += readZoneTap (dataR, m, taps.index[k], taps.fraction[k]) * taps.weight[k];
+    };
+
+    for (const auto& taps : run.heads)
+    {
+        int k = first;
+        for (; k + 4 <= end; k += 4)
+        {
+            const __m128i read = _mm_load_si128 ((const __m128i*) (taps.read + k));
+            if (_mm_movemask_epi8 (read) == 0)
+                continue;
+
+            // Away from the zone's ends each sample's four taps sit side by side (insideZone).
+            const __m128i index = _mm_load_si128 ((const __m128i*) (taps.index + k));
+            const __m128i inside = _mm_and_si128 (_mm_cmpgt_epi32 (index, _mm_setzero_si128()),
+                                                  _mm_cmplt_epi32 (index, _mm_set1_epi32 (m - 2)));
+            if (_mm_movemask_epi8 (inside) != 0xFFFF)
+            {
+                for (int j = k; j < k + 4; ++j)
+                    readOne (taps, j);
+                continue;
+            }
+
+            const __m128 t = _mm_load_ps (taps.fraction + k);
+            const __m128 w = _mm_load_ps (taps.weight + k);
+            const __m128 mask = _mm_castsi128_ps (read);
+            const __m128 l = _mm_and_ps (_mm_mul_ps (catmullRom4 (dataL, taps.index + k, t), w), mask);
+            const __m128 r = _mm_and_ps (_mm_mul_ps (catmullRom4 (dataR, taps.index + k, t), w), mask);
+            _mm_store_ps (run.left + k, _mm_add_ps (_mm_load_ps (run.left + k), l));
+            _mm_store_ps (run.right + k, _mm_add_ps (_mm_load_ps (run.right + k), r));
+        }
+        for (; k < end; ++k)
+            readOne (taps, k);
     }
 }
 

@@ -112,7 +112,14 @@ private:
     void liveZone (double& newest, double& oldest) const noexcept;
     /** The live zone when writtenCount samples of input have been written. */
     void liveZone (juce::int64 writtenCount, double& newest, double& oldest) const noexcept;
-    void renderSampleVoices (float& left, float& right) noexcept;
+    /** The sample voices over samples [first, first + count) of the run: their sum into
+        chunk.left and chunk.right. */
+    void renderSampleVoices (int first, int count) noexcept;
+    /** One voice's scalar chains over the samples (level, heads, fades, loop crossfades, gate):
+        where each head reads, with what weight, and the voice's gain. */
+    void planVoice (Voice& voice, int first, int count, bool readable) noexcept;
+    /** The planned reads of the current sample into voiceRun.left and voiceRun.right. */
+    void readHeads (int first, int count) noexcept;
     void renderLiveVoice (juce::int64 writtenCount, float& left, float& right) noexcept;
     float readHistory (int channel, double index) const noexcept;
     juce::uint32 nextRawRandom() noexcept;
@@ -169,6 +176,21 @@ private:
         alignas (16) float left[maxChunk], right[maxChunk];
         alignas (16) float source[maxChunk], liveMix[maxChunk], volume[maxChunk];
     } chunk;
+
+    /** One sample voice's reads over a run, planned by planVoice and read by readHeads. */
+    struct VoiceRun
+    {
+        struct Taps
+        {
+            alignas (16) std::int32_t index[maxChunk]; ///< frame of the second tap in the zone (1 where not read)
+            alignas (16) float fraction[maxChunk];
+            alignas (16) float weight[maxChunk];
+            alignas (16) std::int32_t read[maxChunk]; ///< all bits set where the head is read
+        };
+        Taps heads[HeadSet::numHeads];
+        alignas (16) float gain[maxChunk]; ///< the voice's output gain on each sample
+        alignas (16) float left[maxChunk], right[maxChunk]; ///< its heads' weighted sum
+    } voiceRun;
 
     //==============================================================================
     // Sample path and loading; message thread but for samplePath (pathLock).
