@@ -415,7 +415,7 @@ void VantrelProcessor::planVoice (Voice& v, int first, int count, bool readable)
             {
                 taps.index[k] = 1;
                 taps.fraction[k] = 0.0f;
-                taps.weight[k] = 0.0f;
+                taps.gain[k] = 0.0f;
                 taps.read[k] = 0;
                 continue;
             }
@@ -423,7 +423,7 @@ void VantrelProcessor::planVoice (Voice& v, int first, int count, bool readable)
             const auto tap = zoneTap (h.position, a, end);
             taps.index[k] = tap.index;
             taps.fraction[k] = tap.fraction;
-            taps.weight[k] = h.weight();
+            taps.gain[k] = h.gain;
             taps.read[k] = -1;
 
             h.position += h.rate;
@@ -483,8 +483,9 @@ void VantrelProcessor::readHeads (int first, int count) noexcept
     const auto readOne = [&] (const VoiceRun::Taps& taps, int k) {
         if (taps.read[k] == 0)
             return;
-        run.left[k] += readZoneTap (dataL, m, taps.index[k], taps.fraction[k]) * taps.weight[k];
-        run.right[k] += readZoneTap (dataR, m, taps.index[k], taps.fraction[k]) * taps.weight[k];
+        const float w = equalPowerWeight (taps.gain[k]);
+        run.left[k] += readZoneTap (dataL, m, taps.index[k], taps.fraction[k]) * w;
+        run.right[k] += readZoneTap (dataR, m, taps.index[k], taps.fraction[k]) * w;
     };
 
     for (const auto& taps : run.heads)
@@ -508,7 +509,7 @@ void VantrelProcessor::readHeads (int first, int count) noexcept
             }
 
             const __m128 t = _mm_load_ps (taps.fraction + k);
-            const __m128 w = _mm_load_ps (taps.weight + k);
+            const __m128 w = equalPowerWeight4 (_mm_load_ps (taps.gain + k));
             const __m128 mask = _mm_castsi128_ps (read);
             const __m128 l = _mm_and_ps (_mm_mul_ps (catmullRom4 (dataL, taps.index + k, t), w), mask);
             const __m128 r = _mm_and_ps (_mm_mul_ps (catmullRom4 (dataR, taps.index + k, t), w), mask);
