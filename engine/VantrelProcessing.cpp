@@ -393,80 +393,124 @@ void VantrelProcessor::renderSampleVoices (int first, int count) noexcept
 void VantrelProcessor::planVoice (Voice& v, int first, int count, bool readable) noexcept
 {
     auto& run = voiceRun;
-    const int a = zoneFirst;
-    const int end = zoneEndFrame;
-    const int m = end - a;
-    const double span = (double) m;
-
-    for (int k = first; k < first + count; ++k)
+    const int last = first + count;
+    for (auto& taps : run.heads)
     {
-        bool reading = false;
-        if (v.active)
-        {
-            moveLevel (v.level, v.gateOpen && v.isSounding() ? 1.0f : 0.0f, settings.attackStep, settings.releaseStep);
-            reading = readable && v.level > 0.0f && v.heads.anyActive();
-        }
+        std::fill (taps.read + first, taps.read + last, 0);
+        std::fill (taps.index + first, taps.index + last, 1);
+    }
 
-        for (int n = 0; n < HeadSet::numHeads; ++n)
+    // The voice's own chain first: level, gate, gain. Whether its heads read on a sample depends
+    // on it and on whether any head is active, which no sample of the run changes: the head
+    // that follows the voice fades towards 1 and never stops by itself, and only the voice's
+    // end clears its heads (on a sample where it no longer reads).
+    const bool headsActive = v.heads.anyActive();
+    bool ended = false;
+    {
+        // The chain on a copy the compiler can keep in registers.
+        Voice voice = v;
+        for (int k = first; k < last; ++k)
         {
-            auto& h = v.heads.heads[(size_t) n];
-            auto& taps = run.heads[n];
-            if (! (reading && h.active))
+            if (! voice.active)
             {
-                taps.index[k] = 1;
-                taps.fraction[k] = 0.0f;
-                taps.gain[k] = 0.0f;
-                taps.read[k] = 0;
+                run.reading[k] = false;
+                run.gain[k] = 0.0f;
                 continue;
             }
 
-            const auto tap = zoneTap (h.position, a, end);
-            taps.index[k] = tap.index;
-            taps.fraction[k] = tap.fraction;
-            taps.gain[k] = h.gain;
-            taps.read[k] = -1;
+            moveLevel (voice.level, voice.gateOpen && voice.isSounding() ? 1.0f : 0.0f, settings.attackStep, settings.releaseStep);
+            run.reading[k] = readable && voice.level > 0.0f && headsActive;
 
-            h.position += h.rate;
-            if (h.position >= end || h.position < a)
+            countDownGate (voice);
+
+            if (! voice.isSounding() && voice.level <= 0.0f)
             {
-                double y = std::fmod (h.position - a, span);
-                if (y < 0.0)
-                    y += span;
-                h.position = a + y;
+                voice.active = false;
+                ended = true;
             }
+
+            run.gain[k] = (voice.velocity * 0.75f + 0.25f) * voice.level * 0.7f;
         }
-
-        if (reading)
-        {
-            v.heads.advanceFades (v.fadeStep);
-
-            if (const auto* c = v.heads.currentActive())
-            {
-                const double p = c->position + c->rate * v.crossfadeLength;
-                const double rate = c->rate;
-                if (rate > 0.0 && p >= end)
-                    v.heads.crossfadeTo (a, rate);
-                else if (rate < 0.0 && p < a)
-                    v.heads.crossfadeTo (end - 1, rate);
-            }
-        }
-
-        if (! v.active)
-        {
-            run.gain[k] = 0.0f;
-            continue;
-        }
-
-        countDownGate (v);
-
-        if (! v.isSounding() && v.level <= 0.0f)
-        {
-            v.active = false;
-            v.heads.clear();
-        }
-
-        run.gain[k] = (v.velocity * 0.75f + 0.25f) * v.level * 0.7f;
+        v.active = voice.active;
+        v.level = voice.level;
+        v.gateOpen = voice.gateOpen;
+        v.gateRemaining = voice.gateRemaining;
     }
+
+    // Then the heads, each on its own between the loop crossfades: the current head's chain
+    // finds the sample on which the next one is due, the others follow up to that sample, and
+    // the crossfade happens there, after every head's fade, as on that sample before.
+    if (readable && headsActive)
+    {
+        for (int k = first; k < last;)
+        {
+            const int current = v.heads.current;
+            auto* c = v.heads.currentActive();
+            bool due = false;
+            const int stop = c != nullptr ? planHead (v, *c, run, current, k, last, &due) : last;
+            for (int n = 0; n < HeadSet::numHeads; ++n)
+                if (n != current || c == nullptr)
+                    planHead (v, v.heads.heads[(size_t) n], run, n, k, stop, nullptr);
+
+            if (due)
+                v.heads.crossfadeTo (c->rate > 0.0 ? zoneFirst : zoneEndFrame - 1, c->rate);
+            k = stop;
+        }
+    }
+
+    if (ended)
+        v.heads.clear();
+}
+
+int VantrelProcessor::planHead (const Voice& v, Head& head, VoiceRun& run, int slot, int from, int to, bool* crossfadeDue) noexcept
+{
+    auto& taps = run.heads[slot];
+    const int a = zoneFirst;
+    const int end = zoneEndFrame;
+    const double span = (double) (end - a);
+    const double lookAhead = v.crossfadeLength;
+    const float fadeStep = v.fadeStep;
+
+    // A copy the compiler can keep in registers while the taps are stored.
+    Head h = head;
+    int k = from;
+    for (; k < to; ++k)
+    {
+        if (! run.reading[k])
+            continue;
+        if (! h.active)
+            break;
+
+        const auto tap = zoneTap (h.position, a, end);
+        taps.index[k] = tap.index;
+        taps.fraction[k] = tap.fraction;
+        taps.gain[k] = h.gain;
+        taps.read[k] = -1;
+
+        h.position += h.rate;
+        if (h.position >= end || h.position < a)
+        {
+            double y = std::fmod (h.position - a, span);
+            if (y < 0.0)
+                y += span;
+            h.position = a + y;
+        }
+
+        h.advanceFade (fadeStep);
+
+        if (crossfadeDue != nullptr)
+        {
+            const double p = h.position + h.rate * lookAhead;
+            if ((h.rate > 0.0 && p >= end) || (h.rate < 0.0 && p < a))
+            {
+                *crossfadeDue = true;
+                head = h;
+                return k + 1;
+            }
+        }
+    }
+    head = h;
+    return to;
 }
 
 void VantrelProcessor::readHeads (int first, int count) noexcept

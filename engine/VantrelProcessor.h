@@ -115,9 +115,15 @@ private:
     /** The sample voices over samples [first, first + count) of the run: their sum into
         chunk.left and chunk.right. */
     void renderSampleVoices (int first, int count) noexcept;
+    struct VoiceRun;
     /** One voice's scalar chains over the samples (level, heads, fades, loop crossfades, gate):
         where each head reads, with what weight, and the voice's gain. */
     void planVoice (Voice& voice, int first, int count, bool readable) noexcept;
+    /** One head of a voice over samples [from, to) of its plan: where it reads, its position and
+        fade. Given crossfadeDue (for the voice's current head) it stops after the sample on which
+        the loop crossfade is due, sets the flag and returns the sample after it; else it
+        returns to. */
+    int planHead (const Voice& voice, Head& head, VoiceRun& run, int slot, int from, int to, bool* crossfadeDue) noexcept;
     /** The planned reads of the current sample into voiceRun.left and voiceRun.right. */
     void readHeads (int first, int count) noexcept;
     void renderLiveVoice (juce::int64 writtenCount, float& left, float& right) noexcept;
@@ -189,8 +195,9 @@ private:
         };
         Taps heads[HeadSet::numHeads];
         alignas (16) float gain[maxChunk]; ///< the voice's output gain on each sample
+        bool reading[maxChunk]; ///< the voice's heads read on this sample
         alignas (16) float left[maxChunk], right[maxChunk]; ///< its heads' weighted sum
-    } voiceRun;
+    } voiceRun {};
 
     //==============================================================================
     // Sample path and loading; message thread but for samplePath (pathLock).

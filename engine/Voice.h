@@ -48,6 +48,21 @@ struct Head
 
     /** The equal-power weight of the fade position. */
     float weight() const noexcept { return equalPowerWeight (gain); }
+
+    /** Moves gain one step towards its target; a head that fades out to 0 stops. */
+    void advanceFade (float step) noexcept
+    {
+        if (targetGain > gain)
+        {
+            gain = juce::jmin (gain + step, targetGain);
+        }
+        else if (targetGain < gain)
+        {
+            gain = juce::jmax (gain - step, targetGain);
+            if (gain <= 0.0f)
+                active = false;
+        }
+    }
 };
 
 /** Four crossfading playheads and the one that follows the voice. Audio thread. */
@@ -67,21 +82,8 @@ struct HeadSet
     void advanceFades (float step) noexcept
     {
         for (auto& h : heads)
-        {
-            if (! h.active)
-                continue;
-
-            if (h.targetGain > h.gain)
-            {
-                h.gain = juce::jmin (h.gain + step, h.targetGain);
-            }
-            else if (h.targetGain < h.gain)
-            {
-                h.gain = juce::jmax (h.gain - step, h.targetGain);
-                if (h.gain <= 0.0f)
-                    h.active = false;
-            }
-        }
+            if (h.active)
+                h.advanceFade (step);
     }
     /** Every head off, no current head. */
     void clear() noexcept;
