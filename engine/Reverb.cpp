@@ -1,5 +1,7 @@
 #include "engine/Reverb.h"
 
+#include "engine/FloorToInt.h"
+
 #include "engine/WetDry.h"
 
 #include <algorithm>
@@ -16,13 +18,6 @@ constexpr float pi = 3.14159265358979323846f;
 inline float clampOrLow (float v, float lo, float hi) noexcept
 {
     return v >= lo ? (v > hi ? hi : v) : lo;
-}
-
-// floor (r) for |r| < 2^31, without SSE4.1: truncate, then step down where that went up.
-inline int floorToInt (float r) noexcept
-{
-    const int i = (int) r;
-    return i - ((float) i > r ? 1 : 0);
 }
 
 inline float readLinear (const float* buf, int mask, float r) noexcept

@@ -1,5 +1,6 @@
 #include "engine/Divisions.h"
 #include "engine/EngineRamps.h"
+#include "engine/FloorToInt.h"
 #include "engine/StereoCubic.h"
 #include "engine/ValueClamps.h"
 #include "engine/VantrelProcessor.h"
@@ -584,8 +585,10 @@ void VantrelProcessor::renderLiveVoice (juce::int64 writtenCount, float& left, f
             if (! h.active)
                 continue;
             const float w = h.weight();
-            l += readHistory (0, written - h.position) * w;
-            r += readHistory (1, written - h.position) * w;
+            float hl, hr;
+            readHistory (written - h.position, hl, hr);
+            l += hl * w;
+            r += hr * w;
             h.position = juce::jlimit (3.0, maxDelay, h.position + 1.0 - h.rate);
         }
 
@@ -612,17 +615,17 @@ void VantrelProcessor::renderLiveVoice (juce::int64 writtenCount, float& left, f
     right = g * r;
 }
 
-float VantrelProcessor::readHistory (int channel, double x) const noexcept
+void VantrelProcessor::readHistory (double x, float& left, float& right) const noexcept
 {
-    const auto& ring = channel == 0 ? history.left.buffer : history.right.buffer;
     const auto mask = (juce::int64) history.mask();
-    const double fi = std::floor (x);
-    const auto i = (juce::int64) fi;
-    const float ym1 = ring[(size_t) ((i - 1) & mask)];
-    const float y0 = ring[(size_t) (i & mask)];
-    const float y1 = ring[(size_t) ((i + 1) & mask)];
-    const float y2 = ring[(size_t) ((i + 2) & mask)];
-    return ombrel::catmullRom (ym1, y0, y1, y2, (float) (x - fi));
+    const auto i = floorToInt64 (x); // x is a sample count: |x| < 2^63
+    const auto t = (float) (x - (double) i);
+    const auto i0 = (size_t) ((i - 1) & mask), i1 = (size_t) (i & mask), i2 = (size_t) ((i + 1) & mask),
+               i3 = (size_t) ((i + 2) & mask);
+    const auto& l = history.left.buffer;
+    const auto& r = history.right.buffer;
+    left = ombrel::catmullRom (l[i0], l[i1], l[i2], l[i3], t);
+    right = ombrel::catmullRom (r[i0], r[i1], r[i2], r[i3], t);
 }
 
 //==============================================================================

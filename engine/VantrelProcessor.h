@@ -127,7 +127,8 @@ private:
     /** The planned reads of the current sample into voiceRun.left and voiceRun.right. */
     void readHeads (int first, int count) noexcept;
     void renderLiveVoice (juce::int64 writtenCount, float& left, float& right) noexcept;
-    float readHistory (int channel, double index) const noexcept;
+    /** Both channels' Catmull-Rom read of the history at a fractional sample count. */
+    void readHistory (double index, float& left, float& right) const noexcept;
     juce::uint32 nextRawRandom() noexcept;
     float nextRandom() noexcept;
 
