@@ -118,17 +118,16 @@ void EffectsChain::filterStage (float* left, float* right, int n, RampRun cutoff
     // With the cutoff and resonance settled and no LFO sweep, every update of the run computes
     // the same coefficients: the first one stands for all.
     const bool fixed = cutoff.settled && resonance.settled && depth1.settled && s.depth1[0] == 0.0f;
-    int update = 0;
-    for (int k = 0; k < n; ++k)
+    int k = 0;
+    for (int update = 0; update < s.updates; ++update)
     {
-        if (update < s.updates && s.updateFrame[update] == k)
-        {
-            if (update == 0 || ! fixed)
-                filter.setCoefficients (coefficientsAt (update));
-            ++update;
-        }
-        filter.process (left[k], right[k], s.mode[k]);
+        const int due = s.updateFrame[update];
+        filter.process (left + k, right + k, s.mode + k, due - k);
+        if (update == 0 || ! fixed)
+            filter.setCoefficients (coefficientsAt (update));
+        k = due;
     }
+    filter.process (left + k, right + k, s.mode + k, n - k);
 }
 
 void EffectsChain::tremoloStage (float* left, float* right, int n) noexcept

@@ -533,17 +533,18 @@ void VantrelProcessor::readHeads (int first, int count) noexcept
         run.right[k] += readZoneTap (dataR, m, taps.index[k], taps.fraction[k]) * w;
     };
 
+    // A run may start on any sample of the chunk: the loads are unaligned.
     for (const auto& taps : run.heads)
     {
         int k = first;
         for (; k + 4 <= end; k += 4)
         {
-            const __m128i read = _mm_load_si128 ((const __m128i*) (taps.read + k));
+            const __m128i read = _mm_loadu_si128 ((const __m128i*) (taps.read + k));
             if (_mm_movemask_epi8 (read) == 0)
                 continue;
 
             // Away from the zone's ends each sample's four taps sit side by side (insideZone).
-            const __m128i index = _mm_load_si128 ((const __m128i*) (taps.index + k));
+            const __m128i index = _mm_loadu_si128 ((const __m128i*) (taps.index + k));
             const __m128i inside = _mm_and_si128 (_mm_cmpgt_epi32 (index, _mm_setzero_si128()),
                                                   _mm_cmplt_epi32 (index, _mm_set1_epi32 (m - 2)));
             if (_mm_movemask_epi8 (inside) != 0xFFFF)
@@ -553,13 +554,13 @@ void VantrelProcessor::readHeads (int first, int count) noexcept
                 continue;
             }
 
-            const __m128 t = _mm_load_ps (taps.fraction + k);
-            const __m128 w = equalPowerWeight4 (_mm_load_ps (taps.gain + k));
+            const __m128 t = _mm_loadu_ps (taps.fraction + k);
+            const __m128 w = equalPowerWeight4 (_mm_loadu_ps (taps.gain + k));
             const __m128 mask = _mm_castsi128_ps (read);
             const __m128 l = _mm_and_ps (_mm_mul_ps (catmullRom4 (dataL, taps.index + k, t), w), mask);
             const __m128 r = _mm_and_ps (_mm_mul_ps (catmullRom4 (dataR, taps.index + k, t), w), mask);
-            _mm_store_ps (run.left + k, _mm_add_ps (_mm_load_ps (run.left + k), l));
-            _mm_store_ps (run.right + k, _mm_add_ps (_mm_load_ps (run.right + k), r));
+            _mm_storeu_ps (run.left + k, _mm_add_ps (_mm_loadu_ps (run.left + k), l));
+            _mm_storeu_ps (run.right + k, _mm_add_ps (_mm_loadu_ps (run.right + k), r));
         }
         for (; k < end; ++k)
             readOne (taps, k);
