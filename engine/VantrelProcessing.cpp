@@ -325,16 +325,15 @@ void VantrelProcessor::renderChunk (int start, int n, bool anyVoice) noexcept
             }
         }
 
-        for (int k = a; k < b; ++k)
+        if (liveOn)
         {
-            const float s = c.source[k];
-            if (liveOn)
+            renderLiveVoice (a, b - a);
+            for (int k = a; k < b; ++k)
             {
-                float ll = 0.0f, lr = 0.0f;
-                renderLiveVoice (history.written + k, ll, lr);
+                const float s = c.source[k];
                 const float h = c.liveMix[k];
-                c.left[k] += ll * s * h;
-                c.right[k] += lr * s * h;
+                c.left[k] += voiceRun.gain[k] * voiceRun.left[k] * s * h;
+                c.right[k] += voiceRun.gain[k] * voiceRun.right[k] * s * h;
             }
         }
         a = b;
@@ -375,7 +374,8 @@ void VantrelProcessor::renderSampleVoices (int first, int count) noexcept
         planVoice (v, first, count, readable);
         if (readable)
         {
-            readHeads (first, count);
+            readHeads (currentSample->buffer.getReadPointer (0) + zoneFirst,
+                       currentSample->buffer.getReadPointer (1) + zoneFirst, zoneEndFrame - zoneFirst, first, count);
         }
         else
         {
@@ -514,13 +514,10 @@ int VantrelProcessor::planHead (const Voice& v, Head& head, VoiceRun& run, int s
     return to;
 }
 
-void VantrelProcessor::readHeads (int first, int count) noexcept
+void VantrelProcessor::readHeads (const float* dataL, const float* dataR, int m, int first, int count) noexcept
 {
     auto& run = voiceRun;
     const int end = first + count;
-    const int m = zoneEndFrame - zoneFirst;
-    const float* const dataL = currentSample->buffer.getReadPointer (0) + zoneFirst;
-    const float* const dataR = currentSample->buffer.getReadPointer (1) + zoneFirst;
 
     std::fill (run.left + first, run.left + end, 0.0f);
     std::fill (run.right + first, run.right + end, 0.0f);
@@ -567,66 +564,71 @@ void VantrelProcessor::readHeads (int first, int count) noexcept
     }
 }
 
-void VantrelProcessor::renderLiveVoice (juce::int64 writtenCount, float& left, float& right) noexcept
+void VantrelProcessor::renderLiveVoice (int first, int count) noexcept
 {
+    // As the sample voices: the scalar chain first, noting where each head reads, then the
+    // reads (the ring wraps like a zone of its full size). Sample k of the run comes after
+    // history.written + k samples of input.
     auto& v = liveVoice;
-    const bool muted = settings.manual && heldCount < 1 && ! v.sustained;
-    moveLevel (v.level, v.gateOpen && ! muted ? 1.0f : 0.0f, settings.attackStep, settings.releaseStep);
-
-    float l = 0.0f, r = 0.0f;
-    if (v.level > 0.0f && v.heads.anyActive())
+    auto& run = voiceRun;
+    const int last = first + count;
+    const int mask = history.mask();
+    const double maxDelay = (double) (history.size() - 8);
+    for (auto& taps : run.heads)
     {
-        double newest = 0.0, oldest = 0.0;
-        liveZone (writtenCount, newest, oldest);
-        const double written = (double) writtenCount;
-        const double maxDelay = (double) (history.size() - 8);
-
-        for (auto& h : v.heads.heads)
-        {
-            if (! h.active)
-                continue;
-            const float w = h.weight();
-            float hl, hr;
-            readHistory (written - h.position, hl, hr);
-            l += hl * w;
-            r += hr * w;
-            h.position = juce::jlimit (3.0, maxDelay, h.position + 1.0 - h.rate);
-        }
-
-        v.heads.advanceFades (v.fadeStep);
-
-        if (const auto* c = v.heads.currentActive())
-        {
-            const double behind = c->position;
-            const double rate = c->rate;
-            const double p = behind + (1.0 - rate) * v.crossfadeLength;
-            if (rate > 1.0 && p < newest)
-                v.heads.crossfadeTo (oldest, rate);
-            else if (rate < 1.0 && p > oldest)
-                v.heads.crossfadeTo (newest, rate);
-            else if (behind < newest - 2.0 || behind > oldest + 2.0)
-                v.heads.crossfadeTo (behind < newest ? newest : juce::jmin (oldest, behind), rate);
-        }
+        std::fill (taps.read + first, taps.read + last, 0);
+        std::fill (taps.index + first, taps.index + last, 1);
     }
 
-    countDownGate (v);
+    for (int k = first; k < last; ++k)
+    {
+        const bool muted = settings.manual && heldCount < 1 && ! v.sustained;
+        moveLevel (v.level, v.gateOpen && ! muted ? 1.0f : 0.0f, settings.attackStep, settings.releaseStep);
 
-    const float g = (settings.manual ? v.velocity * 0.75f + 0.25f : 1.0f) * v.level;
-    left = g * l;
-    right = g * r;
-}
+        if (v.level > 0.0f && v.heads.anyActive())
+        {
+            const juce::int64 writtenCount = history.written + k;
+            double newest = 0.0, oldest = 0.0;
+            liveZone (writtenCount, newest, oldest);
+            const double written = (double) writtenCount;
 
-void VantrelProcessor::readHistory (double x, float& left, float& right) const noexcept
-{
-    const auto mask = (juce::int64) history.mask();
-    const auto i = floorToInt64 (x); // x is a sample count: |x| < 2^63
-    const auto t = (float) (x - (double) i);
-    const auto i0 = (size_t) ((i - 1) & mask), i1 = (size_t) (i & mask), i2 = (size_t) ((i + 1) & mask),
-               i3 = (size_t) ((i + 2) & mask);
-    const auto& l = history.left.buffer;
-    const auto& r = history.right.buffer;
-    left = ombrel::catmullRom (l[i0], l[i1], l[i2], l[i3], t);
-    right = ombrel::catmullRom (r[i0], r[i1], r[i2], r[i3], t);
+            for (int n = 0; n < HeadSet::numHeads; ++n)
+            {
+                auto& h = v.heads.heads[(size_t) n];
+                if (! h.active)
+                    continue;
+                auto& taps = run.heads[n];
+                const double x = written - h.position;
+                const auto i = floorToInt64 (x); // x is a sample count: |x| < 2^63
+                taps.index[k] = (int) (i & (juce::int64) mask);
+                taps.fraction[k] = (float) (x - (double) i);
+                taps.gain[k] = h.gain;
+                taps.read[k] = -1;
+                h.position = juce::jlimit (3.0, maxDelay, h.position + 1.0 - h.rate);
+            }
+
+            v.heads.advanceFades (v.fadeStep);
+
+            if (const auto* c = v.heads.currentActive())
+            {
+                const double behind = c->position;
+                const double rate = c->rate;
+                const double p = behind + (1.0 - rate) * v.crossfadeLength;
+                if (rate > 1.0 && p < newest)
+                    v.heads.crossfadeTo (oldest, rate);
+                else if (rate < 1.0 && p > oldest)
+                    v.heads.crossfadeTo (newest, rate);
+                else if (behind < newest - 2.0 || behind > oldest + 2.0)
+                    v.heads.crossfadeTo (behind < newest ? newest : juce::jmin (oldest, behind), rate);
+            }
+        }
+
+        countDownGate (v);
+
+        run.gain[k] = (settings.manual ? v.velocity * 0.75f + 0.25f : 1.0f) * v.level;
+    }
+
+    readHeads (history.left.buffer.data(), history.right.buffer.data(), history.size(), first, count);
 }
 
 //==============================================================================

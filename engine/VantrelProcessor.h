@@ -124,11 +124,12 @@ private:
         the loop crossfade is due, sets the flag and returns the sample after it; else it
         returns to. */
     int planHead (const Voice& voice, Head& head, VoiceRun& run, int slot, int from, int to, bool* crossfadeDue) noexcept;
-    /** The planned reads of the current sample into voiceRun.left and voiceRun.right. */
-    void readHeads (int first, int count) noexcept;
-    void renderLiveVoice (juce::int64 writtenCount, float& left, float& right) noexcept;
-    /** Both channels' Catmull-Rom read of the history at a fractional sample count. */
-    void readHistory (double index, float& left, float& right) const noexcept;
+    /** The planned reads into voiceRun.left and voiceRun.right, from a zone of m frames (the
+        sample's zone, or the whole history ring, which wraps the same way). */
+    void readHeads (const float* left, const float* right, int m, int first, int count) noexcept;
+    /** The live voice over samples [first, first + count) of the run: its output before the
+        gain into voiceRun.left and voiceRun.right, the gain into voiceRun.gain. */
+    void renderLiveVoice (int first, int count) noexcept;
     juce::uint32 nextRawRandom() noexcept;
     float nextRandom() noexcept;
 
@@ -184,7 +185,7 @@ private:
         alignas (16) float source[maxChunk], liveMix[maxChunk], volume[maxChunk];
     } chunk;
 
-    /** One sample voice's reads over a run, planned by planVoice and read by readHeads. */
+    /** One voice's reads over a run, planned by planVoice (or the live voice) and read by readHeads. */
     struct VoiceRun
     {
         struct Taps
