@@ -131,6 +131,10 @@ std::vector<GoldenCase> goldenCases()
         { "Heavy48kMixedBlocks", Load::heavy, nullptr, 48000.0, mixedBlocks, false, 0.5, commonMoves },
         { "Heavy8k", Load::heavy, nullptr, 8000.0, { 8192 }, true, 1.0, commonMoves },
         { "Heavy384k", Load::heavy, nullptr, 384000.0, { 1000 }, false, 0.25, commonMoves },
+        // The source glides to Live and back while the chord sounds: the voice stages start and
+        // stop inside a run.
+        { "HeavySourceGlides", Load::heavy, nullptr, 44100.0, mixedBlocks, false, 0.5,
+          { { 0.1003, "source", 1.0f }, { 0.1137, "source", 0.0f }, { 0.3001, "source", 1.0f }, { 0.4002, "source", 0.0f } } },
         { "Idle", Load::idle, nullptr, 48000.0, { 512 }, false, 0.5, commonMoves, false },
         // Idle until the source turns to Live: the filter and delay start from rest mid-run.
         { "IdleThenLive", Load::idle, nullptr, 48000.0, mixedBlocks, false, 0.5,
