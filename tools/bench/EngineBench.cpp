@@ -99,12 +99,17 @@ __attribute__ ((noinline)) void measuredBlock (vantrel::VantrelProcessor& p, juc
     p.processBlock (buffer, midi);
 }
 
-__attribute__ ((noinline)) void measuredBlock (vantrel::Reverb& reverb, juce::AudioBuffer<float>& buffer)
+void reverbBlock (vantrel::Reverb& reverb, juce::AudioBuffer<float>& buffer)
 {
     auto* l = buffer.getWritePointer (0);
     auto* r = buffer.getWritePointer (1);
     for (int i = 0; i < blockSize; ++i)
         reverb.processMix (l[i], r[i], 1.0f, false);
+}
+
+__attribute__ ((noinline)) void measuredBlock (vantrel::Reverb& reverb, juce::AudioBuffer<float>& buffer)
+{
+    reverbBlock (reverb, buffer);
 }
 
 struct Options
@@ -114,24 +119,27 @@ struct Options
     bool callgrind = false;
 };
 
-/** Runs `blocks` blocks through process (block index) and returns audio time / CPU time. */
-double timeRun (int blocks, const std::function<void (int)>& process)
+/** What a case runs per block: the block index, and whether it counts (else warm-up). */
+using BlockFn = std::function<void (int, bool)>;
+
+/** Runs `blocks` blocks through process and returns audio time / CPU time. */
+double timeRun (int blocks, const BlockFn& process)
 {
     const double start = threadSeconds();
     for (int b = 0; b < blocks; ++b)
-        process (b);
+        process (b, true);
     const double busy = threadSeconds() - start;
     return blocks * (double) blockSize / sampleRate / std::max (busy, 1.0e-9);
 }
 
 /** Warm-up, then the runs; prints the median (or, for callgrind, the sample count). */
-void report (const char* name, const Options& o, const std::function<void (int)>& process)
+void report (const char* name, const Options& o, const BlockFn& process)
 {
     const int blocks = std::max (1, (int) (o.seconds * sampleRate / blockSize));
 
-    // Warm-up: notes start, heads and delay lines fill.
+    // Warm-up, outside measuredBlock: notes start, heads and delay lines fill.
     for (int b = 0; b < 200; ++b)
-        process (b);
+        process (b, false);
 
     if (o.callgrind)
     {
@@ -161,9 +169,13 @@ void benchProcessor (const char* name, const Options& o,
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer none;
     bool first = true;
-    report (name, o, [&] (int b) {
+    report (name, o, [&] (int b, bool measured) {
         input.fill (buffer, b);
-        measuredBlock (p, buffer, first ? firstMidi : none);
+        auto& midi = first ? firstMidi : none;
+        if (measured)
+            measuredBlock (p, buffer, midi);
+        else
+            p.processBlock (buffer, midi);
         first = false;
     });
 }
@@ -241,9 +253,12 @@ int main (int argc, char** argv)
         const NoiseInput input;
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::ScopedNoDenormals noDenormals;
-        report ("reverb", o, [&] (int b) {
+        report ("reverb", o, [&] (int b, bool measured) {
             input.fill (buffer, b);
-            measuredBlock (reverb, buffer);
+            if (measured)
+                measuredBlock (reverb, buffer);
+            else
+                reverbBlock (reverb, buffer);
         });
     }
     return 0;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Instructions per sample of the engine benchmark's cases under callgrind, counted only inside
 # measuredBlock (the processor's block, or the reverb's): these do not depend on the machine's
-# load or speed state. Needs valgrind. A sample is one stereo frame; the channel figure counts
-# each channel's sample apart (half of it).
+# load or speed state (the warm-up runs outside measuredBlock). Needs valgrind. A sample is one
+# stereo sample (both channels).
 #   tools/bench/instructions.sh [case ...]     (default: every case; BENCH= another binary)
 set -euo pipefail
 
@@ -19,5 +19,5 @@ for c in "${cases[@]}"; do
     samples="$(sed -n 's/.*samples: \([0-9]*\).*/\1/p' "$work/$c.log")"
     instructions="$(sed -n 's/^summary: \([0-9]*\).*/\1/p' "$work/$c.out")"
     awk -v c="$c" -v s="$samples" -v i="$instructions" \
-        'BEGIN { printf "%-12s %7.0f instructions per stereo sample, %7.0f per channel sample (%d samples)\n", c, i / s, i / s / 2, s }'
+        'BEGIN { printf "%-12s %7.0f instructions per sample (%d samples)\n", c, i / s, s }'
 done
