@@ -94,8 +94,7 @@ void EffectsChain::process (float* left, float* right, int n, EngineRamps& ramps
 
     // A mix resting at or below 0.0001 leaves the signal and the reverb's state alone.
     if (! reverbMix.settled || s.reverbMix[0] > 0.0001f)
-        for (int k = 0; k < n; ++k)
-            reverb.processMix (left[k], right[k], s.reverbMix[k], k < reverbMix.moving);
+        reverb.processMix (left, right, s.reverbMix, reverbMix.moving, n);
 }
 
 void EffectsChain::filterStage (float* left, float* right, int n, RampRun cutoff, RampRun resonance, RampRun depth1) noexcept

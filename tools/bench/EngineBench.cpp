@@ -99,12 +99,11 @@ __attribute__ ((noinline)) void measuredBlock (vantrel::VantrelProcessor& p, juc
     p.processBlock (buffer, midi);
 }
 
+/** The reverb as the engine runs it: a block at a time, mix 100 % at rest. */
 void reverbBlock (vantrel::Reverb& reverb, juce::AudioBuffer<float>& buffer)
 {
-    auto* l = buffer.getWritePointer (0);
-    auto* r = buffer.getWritePointer (1);
-    for (int i = 0; i < blockSize; ++i)
-        reverb.processMix (l[i], r[i], 1.0f, false);
+    static const std::vector<float> fullMix (blockSize, 1.0f);
+    reverb.processMix (buffer.getWritePointer (0), buffer.getWritePointer (1), fullMix.data(), 0, blockSize);
 }
 
 __attribute__ ((noinline)) void measuredBlock (vantrel::Reverb& reverb, juce::AudioBuffer<float>& buffer)
