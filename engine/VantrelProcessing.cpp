@@ -396,10 +396,7 @@ void VantrelProcessor::planVoice (Voice& v, int first, int count, bool readable)
     auto& run = voiceRun;
     const int last = first + count;
     for (auto& taps : run.heads)
-    {
         std::fill (taps.read + first, taps.read + last, 0);
-        std::fill (taps.index + first, taps.index + last, 1);
-    }
 
     // The voice's own chain first: level, gate, gain. Whether its heads read on a sample depends
     // on it and on whether any head is active, which no sample of the run changes: the head
@@ -407,6 +404,19 @@ void VantrelProcessor::planVoice (Voice& v, int first, int count, bool readable)
     // end clears its heads (on a sample where it no longer reads).
     const bool headsActive = v.heads.anyActive();
     bool ended = false;
+    const float target = v.gateOpen && v.isSounding() ? 1.0f : 0.0f;
+    const bool gateHolds = v.gateRemaining >= Voice::openEnded || v.gateRemaining - (double) count > 0.0;
+    if (v.active && v.level == target && gateHolds && (v.isSounding() || v.level > 0.0f))
+    {
+        // At rest at its target, with a gate that does not close within the run (nor a voice that
+        // ends), the level and the gain stay as they are. Counting a gate of more than `count`
+        // samples down by one is exact on every step, so it moves by count at once.
+        std::fill (run.reading + first, run.reading + last, readable && v.level > 0.0f && headsActive);
+        std::fill (run.gain + first, run.gain + last, (v.velocity * 0.75f + 0.25f) * v.level * 0.7f);
+        if (v.gateRemaining < Voice::openEnded)
+            v.gateRemaining -= (double) count;
+    }
+    else
     {
         // The chain on a copy the compiler can keep in registers.
         Voice voice = v;
@@ -540,7 +550,9 @@ void VantrelProcessor::readHeads (const float* dataL, const float* dataR, int m,
             if (_mm_movemask_epi8 (read) == 0)
                 continue;
 
-            // Away from the zone's ends each sample's four taps sit side by side (insideZone).
+            // Away from the zone's ends each sample's four taps sit side by side (insideZone). A
+            // sample that does not read may hold any index of an earlier run: at worst it sends
+            // its four to the path below, which skips it.
             const __m128i index = _mm_loadu_si128 ((const __m128i*) (taps.index + k));
             const __m128i inside = _mm_and_si128 (_mm_cmpgt_epi32 (index, _mm_setzero_si128()),
                                                   _mm_cmplt_epi32 (index, _mm_set1_epi32 (m - 2)));
@@ -552,10 +564,23 @@ void VantrelProcessor::readHeads (const float* dataL, const float* dataR, int m,
             }
 
             const __m128 t = _mm_loadu_ps (taps.fraction + k);
-            const __m128 w = equalPowerWeight4 (_mm_loadu_ps (taps.gain + k));
-            const __m128 mask = _mm_castsi128_ps (read);
-            const __m128 l = _mm_and_ps (_mm_mul_ps (catmullRom4 (dataL, taps.index + k, t), w), mask);
-            const __m128 r = _mm_and_ps (_mm_mul_ps (catmullRom4 (dataR, taps.index + k, t), w), mask);
+            __m128 l = catmullRom4 (dataL, taps.index + k, t);
+            __m128 r = catmullRom4 (dataR, taps.index + k, t);
+
+            // A weight of 1 (a head faded in) leaves the value as it is; a head that does not
+            // read adds +0.
+            const __m128 gain = _mm_loadu_ps (taps.gain + k);
+            if (_mm_movemask_ps (_mm_cmpge_ps (gain, _mm_set1_ps (1.0f))) != 0xF)
+            {
+                const __m128 w = equalPowerWeight4 (gain);
+                l = _mm_mul_ps (l, w);
+                r = _mm_mul_ps (r, w);
+            }
+            if (_mm_movemask_epi8 (read) != 0xFFFF)
+            {
+                l = _mm_and_ps (l, _mm_castsi128_ps (read));
+                r = _mm_and_ps (r, _mm_castsi128_ps (read));
+            }
             _mm_storeu_ps (run.left + k, _mm_add_ps (_mm_loadu_ps (run.left + k), l));
             _mm_storeu_ps (run.right + k, _mm_add_ps (_mm_loadu_ps (run.right + k), r));
         }
@@ -575,10 +600,7 @@ void VantrelProcessor::renderLiveVoice (int first, int count) noexcept
     const int mask = history.mask();
     const double maxDelay = (double) (history.size() - 8);
     for (auto& taps : run.heads)
-    {
         std::fill (taps.read + first, taps.read + last, 0);
-        std::fill (taps.index + first, taps.index + last, 1);
-    }
 
     for (int k = first; k < last; ++k)
     {

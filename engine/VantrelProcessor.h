@@ -190,7 +190,7 @@ private:
     {
         struct Taps
         {
-            alignas (16) std::int32_t index[maxChunk]; ///< frame of the second tap in the zone (1 where not read)
+            alignas (16) std::int32_t index[maxChunk]; ///< frame of the second tap in the zone (where read)
             alignas (16) float fraction[maxChunk];
             alignas (16) float gain[maxChunk]; ///< the head's fade position (its weight is equalPowerWeight)
             alignas (16) std::int32_t read[maxChunk]; ///< all bits set where the head is read
