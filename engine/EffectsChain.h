@@ -32,8 +32,13 @@ struct EffectsChain
         coefficients when "rsize" or "rdecay" changed (NaN counts as changed). */
     void update (const Settings& settings, const ombrel::HostPosition& position, double samplesPerQuarter) noexcept;
 
-    /** One stereo sample in place; advances the effect ramps (cutoff to reverb mix) by one value. */
-    void process (float& left, float& right, EngineRamps& ramps) noexcept;
+    /** The longest run process takes at once. */
+    static constexpr int maxFrames = 256;
+
+    /** n stereo samples in place (n <= maxFrames), stage by stage: the same arithmetic per sample
+        as one stage after the other on each sample. Advances the effect ramps (cutoff to reverb
+        mix) by n values. */
+    void process (float* left, float* right, int n, EngineRamps& ramps) noexcept;
 
     float lfoValue (int index) const noexcept { return lfos[(size_t) index].value(); }
     double lfoPhase (int index) const noexcept { return lfos[(size_t) index].phase; }
@@ -45,5 +50,20 @@ struct EffectsChain
     Reverb reverb;
     float lastSize = -1.0f; ///< "rsize" and "rdecay" of the last reverb update
     float lastDecay = -1.0f;
+
+private:
+    void filterStage (float* left, float* right, int n, RampRun cutoff, RampRun resonance, RampRun depth1) noexcept;
+    void tremoloStage (float* left, float* right, int n) noexcept;
+
+    /** This run's ramp values and the LFO values the stages read. */
+    struct Scratch
+    {
+        alignas (16) float cutoff[maxFrames], resonance[maxFrames], mode[maxFrames], depth1[maxFrames],
+            depth2[maxFrames], feedback[maxFrames], delayMix[maxFrames], reverbMix[maxFrames];
+        alignas (16) float lfo2[maxFrames]; ///< LFO 2's value at each sample (read by the tremolo)
+        int updateFrame[maxFrames / 16 + 1]; ///< samples of the run whose coefficients are due
+        float updateLfo1[maxFrames / 16 + 1]; ///< LFO 1's value at those samples
+        int updates = 0;
+    } scratch;
 };
 } // namespace vantrel

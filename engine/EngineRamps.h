@@ -2,8 +2,37 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
+
 namespace vantrel
 {
+/** What nextValues saw of a ramp over a run of samples. */
+struct RampRun
+{
+    bool settled; ///< it did not move: every value is the target
+    int moving;   ///< how many leading samples left it still moving after their step
+};
+
+/** The ramp's next n values into out, one getNextValue each. A settled ramp returns its target
+    without changing, so its run is filled with that one value. Audio thread. */
+template <typename Ramp>
+RampRun nextValues (Ramp& ramp, float* out, int n) noexcept
+{
+    if (! ramp.isSmoothing())
+    {
+        std::fill (out, out + n, ramp.getTargetValue());
+        return { true, 0 };
+    }
+    int moving = 0;
+    for (int k = 0; k < n; ++k)
+    {
+        out[k] = ramp.getNextValue();
+        if (ramp.isSmoothing())
+            moving = k + 1;
+    }
+    return { false, moving };
+}
+
 /** The eleven parameter ramps; each advances by one value on every rendered sample. */
 struct EngineRamps
 {

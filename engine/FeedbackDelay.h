@@ -14,6 +14,7 @@ struct FeedbackDelay
     double target = 1000.0;       ///< delay the time glides to, in samples
     double coefficient = 0.001;   ///< glide coefficient per sample
     double maximumTime = 6.0 * 44100.0 - 8.0; ///< 6 s - 8 samples at the prepared rate
+    int zeroWrites = 0; ///< samples since either line was last written anything but +0 (at most the line size)
 
     /** Sizes and clears both rings (power of two >= trunc(6 x sampleRate) + 12), puts time and target
         at half a second and sets the glide coefficient 1 - exp(-1 / (0.08 x sampleRate)). */
@@ -25,5 +26,11 @@ struct FeedbackDelay
     /** One stereo sample in place: glides the time, reads the echoes, writes feedback x echo + input
         and mixes echo and input by the wet/dry law. */
     void process (float& l, float& r, float feedback, float mix) noexcept;
+
+    /** The time's glide over n samples, as process moves it. */
+    void glideTime (int n) noexcept;
+
+    /** n stereo samples in place, with each sample's feedback and mix. */
+    void process (float* l, float* r, const float* feedback, const float* mix, int n) noexcept;
 };
 } // namespace vantrel

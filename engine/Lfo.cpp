@@ -47,17 +47,6 @@ void Lfo::redraw() noexcept
     random = draw();
 }
 
-void Lfo::step() noexcept
-{
-    phase += increment;
-    if (phase >= 1.0)
-    {
-        previousRandom = random;
-        phase -= std::floor (phase);
-        random = draw();
-    }
-}
-
 void Lfo::update (float syncValue, float rateHz, float divisionValue, float shapeValue,
                   const ombrel::HostPosition& position, double sampleRate) noexcept
 {

@@ -2,6 +2,7 @@
 
 #include "framework/HostPosition.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace vantrel
@@ -41,7 +42,26 @@ struct Lfo
 
     /** Advances one sample, wrapping and drawing a new random value at the cycle end. The value
         at the new phase is value(), evaluated only where it is read. */
-    void step() noexcept;
+    void step() noexcept { advance (1); }
+
+    /** n steps, the phase kept in a register on the way. Once per sample or run, so it lives
+        here to be inlined. */
+    void advance (int n) noexcept
+    {
+        double p = phase;
+        const double inc = increment;
+        for (int k = 0; k < n; ++k)
+        {
+            p += inc;
+            if (p >= 1.0)
+            {
+                previousRandom = random;
+                p -= std::floor (p);
+                random = draw();
+            }
+        }
+        phase = p;
+    }
 
     /** The value at the current phase. */
     float value() const noexcept { return valueAt (phase); }

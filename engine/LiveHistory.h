@@ -2,6 +2,9 @@
 
 #include "engine/DelayLine.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace vantrel
 {
 /** The last seconds of live input: two rings of one power-of-two size and the count of samples
@@ -22,11 +25,16 @@ struct LiveHistory
     int size() const noexcept { return left.size(); }
     int mask() const noexcept { return left.mask; }
 
-    void write (float l, float r) noexcept
+    /** Writes n samples of each channel from the position `written` on; written itself is not
+        advanced. Once they are in, the ring holds the input from `written + n - size` on. */
+    void write (const float* l, const float* r, int n) noexcept
     {
-        const auto i = (size_t) (written & (juce::int64) left.mask);
-        left.buffer[i] = l;
-        right.buffer[i] = r;
+        const int i = (int) (written & (juce::int64) left.mask);
+        const int first = std::min (n, size() - i);
+        std::memcpy (left.buffer.data() + i, l, sizeof (float) * (size_t) first);
+        std::memcpy (right.buffer.data() + i, r, sizeof (float) * (size_t) first);
+        std::memcpy (left.buffer.data(), l + first, sizeof (float) * (size_t) (n - first));
+        std::memcpy (right.buffer.data(), r + first, sizeof (float) * (size_t) (n - first));
     }
 };
 } // namespace vantrel

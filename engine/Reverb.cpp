@@ -1,9 +1,13 @@
 #include "engine/Reverb.h"
 
+#include "engine/FloorToInt.h"
+
 #include "engine/WetDry.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include <emmintrin.h>
 
 namespace vantrel
 {
@@ -16,13 +20,6 @@ constexpr float pi = 3.14159265358979323846f;
 inline float clampOrLow (float v, float lo, float hi) noexcept
 {
     return v >= lo ? (v > hi ? hi : v) : lo;
-}
-
-// floor (r) for |r| < 2^31, without SSE4.1: truncate, then step down where that went up.
-inline int floorToInt (float r) noexcept
-{
-    const int i = (int) r;
-    return i - ((float) i > r ? 1 : 0);
 }
 
 inline float readLinear (const float* buf, int mask, float r) noexcept
@@ -128,29 +125,75 @@ void Reverb::setParameters (float size, float decaySeconds, float dampingHz, flo
 
 void Reverb::process (float inL, float inR, float& outL, float& outR) noexcept
 {
-    // Pre-delay and allpass chains.
-    float a[2] { inL, inR };
-    for (int c = 0; c < 2; ++c)
-    {
-        auto& ring = pre[c];
-        ring.buffer[(size_t) ring.writeIndex] = a[c];
-        ring.writeIndex = (ring.writeIndex + 1) & ring.mask;
-        float x = readLinear (ring.buffer.data(), ring.mask, (float) (ring.writeIndex - 1) - preDelay);
+    process (&inL, &inR, &outL, &outR, 1);
+}
 
-        for (auto& ap : allpass[c])
-        {
-            float* const buf = ap.ring.buffer.data();
-            const int w = ap.ring.writeIndex;
-            const int mask = ap.ring.mask;
-            const float g = ap.gain;
-            const float d = buf[(w - ap.length) & mask];
-            const float v = x - g * d;
-            buf[w] = v;
-            ap.ring.writeIndex = (w + 1) & mask;
-            x = d + g * v;
-        }
-        a[c] = x;
+void Reverb::process (const float* inL, const float* inR, float* outL, float* outR, int n) noexcept
+{
+    for (int done = 0; done < n;)
+    {
+        const int run = std::min (n - done, maxRun);
+        diffuse (0, inL + done, run);
+        diffuse (1, inR + done, run);
+        for (int k = 0; k < run; ++k)
+            network (diffused[0][k], diffused[1][k], outL[done + k], outR[done + k]);
+        done += run;
     }
+}
+
+void Reverb::diffuse (int c, const float* in, int n) noexcept
+{
+    float* const x = diffused[c];
+
+    auto& ring = pre[c];
+    for (int k = 0; k < n; ++k)
+    {
+        ring.buffer[(size_t) ring.writeIndex] = in[k];
+        ring.writeIndex = (ring.writeIndex + 1) & ring.mask;
+        x[k] = readLinear (ring.buffer.data(), ring.mask, (float) (ring.writeIndex - 1) - preDelay);
+    }
+
+    // Each allpass over the run, in spans no longer than the allpass: every read of a span comes
+    // from before it, so four samples at a time run in SSE2 lanes with the same arithmetic
+    // (where neither their reads nor their writes wrap).
+    for (auto& ap : allpass[c])
+    {
+        float* const buf = ap.ring.buffer.data();
+        const int mask = ap.ring.mask;
+        const int length = ap.length;
+        const float g = ap.gain;
+        const __m128 gv = _mm_set1_ps (g);
+        int w = ap.ring.writeIndex;
+        for (int k = 0; k < n;)
+        {
+            const int end = k + std::min (n - k, length);
+            for (; k + 4 <= end; k += 4)
+            {
+                const int r = (w - length) & mask;
+                if (r + 3 > mask || w + 3 > mask)
+                    break;
+                const __m128 d = _mm_loadu_ps (buf + r);
+                const __m128 v = _mm_sub_ps (_mm_loadu_ps (x + k), _mm_mul_ps (gv, d));
+                _mm_storeu_ps (buf + w, v);
+                _mm_storeu_ps (x + k, _mm_add_ps (d, _mm_mul_ps (gv, v)));
+                w = (w + 4) & mask;
+            }
+            for (; k < end; ++k)
+            {
+                const float d = buf[(w - length) & mask];
+                const float v = x[k] - g * d;
+                buf[w] = v;
+                w = (w + 1) & mask;
+                x[k] = d + g * v;
+            }
+        }
+        ap.ring.writeIndex = w;
+    }
+}
+
+void Reverb::network (float aL, float aR, float& outL, float& outR) noexcept
+{
+    const float a[2] { aL, aR };
 
     // Network read positions. The eight lines share one size and advance together, so line 0's
     // write index stands for all of them.
@@ -213,14 +256,29 @@ void Reverb::process (float inL, float inR, float& outL, float& outR) noexcept
 
 void Reverb::processMix (float& yL, float& yR, float mix, bool mixMoving) noexcept
 {
-    if (! (mix > 0.0001f || mixMoving))
-        return;
+    processMix (&yL, &yR, &mix, mixMoving ? 1 : 0, 1);
+}
 
-    float wetL, wetR;
-    process (yL, yR, wetL, wetR);
-    const float wet = wetGain (mix);
-    const float dry = dryGain (mix);
-    yL = wet * wetL + dry * yL;
-    yR = wet * wetR + dry * yR;
+void Reverb::processMix (float* yL, float* yR, const float* mix, int moving, int n) noexcept
+{
+    // The mix ramp moves on the first `moving` samples and rests at mix[n - 1] after them, so
+    // the reverb runs on the samples before `run` and on none after.
+    for (int done = 0; done < n;)
+    {
+        const int count = std::min (n - done, maxRun);
+        const int run = mix[done + count - 1] > 0.0001f ? count : std::clamp (moving - done, 0, count);
+        if (run == 0)
+            return;
+        process (yL + done, yR + done, wet[0], wet[1], run);
+        for (int k = 0; k < run; ++k)
+        {
+            const float m = mix[done + k];
+            const float w = wetGain (m);
+            const float d = dryGain (m);
+            yL[done + k] = w * wet[0][k] + d * yL[done + k];
+            yR[done + k] = w * wet[1][k] + d * yR[done + k];
+        }
+        done += count;
+    }
 }
 } // namespace vantrel

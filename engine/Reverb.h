@@ -38,11 +38,19 @@ public:
     /** One stereo sample. */
     void process (float inL, float inR, float& outL, float& outR) noexcept;
 
+    /** n stereo samples, stage by stage: the pre-delay and allpasses over the run, then the
+        network sample by sample; the same arithmetic as n calls of the one-sample process. */
+    void process (const float* inL, const float* inR, float* outL, float* outR, int n) noexcept;
+
     /** The reverb stage of the engine's per-sample loop, with mix the reverb-mix ramp's new value
         and mixMoving whether that ramp is still moving: when mix > 0.0001 or moving, runs process and
         sets y := min(2 mix, 1) x reverb + min(2 (1 - mix), 1) x y; otherwise leaves y and the
         reverb's state alone. */
     void processMix (float& yL, float& yR, float mix, bool mixMoving) noexcept;
+
+    /** processMix over n samples with each sample's mix, the ramp moving on the first `moving`
+        of them (and resting at mix[n - 1] after them). */
+    void processMix (float* yL, float* yR, const float* mix, int moving, int n) noexcept;
 
     /** The sine the modulation uses: abs error below 5e-7 for phases in [-4 pi, 4 pi]. */
     static float sine (float phase) noexcept;
@@ -61,5 +69,16 @@ public:
     DelayLine pre[2];
     Allpass allpass[2][4];
     OnePole lowCut[2];
+
+private:
+    static constexpr int maxRun = 256;
+
+    /** The pre-delay and the allpass chain of channel c over n <= maxRun samples into diffused[c]. */
+    void diffuse (int c, const float* in, int n) noexcept;
+    /** The network for one sample of the allpass chains' outputs. */
+    void network (float aL, float aR, float& outL, float& outR) noexcept;
+
+    alignas (16) float diffused[2][maxRun] {};
+    alignas (16) float wet[2][maxRun] {};
 };
 } // namespace vantrel

@@ -1,9 +1,13 @@
 #include "engine/Divisions.h"
+#include "engine/EngineRamps.h"
+#include "engine/FloorToInt.h"
 #include "engine/StereoCubic.h"
 #include "engine/ValueClamps.h"
 #include "engine/VantrelProcessor.h"
 
 #include <cmath>
+
+#include <emmintrin.h>
 
 namespace vantrel
 {
@@ -185,28 +189,90 @@ void VantrelProcessor::advanceClock() noexcept
     }
 }
 
+int VantrelProcessor::framesUntilNextStep (int maxFrames) noexcept
+{
+    // The phase moves on by one per sample; the run ends before the sample on which the clock
+    // steps. While phase + maxFrames is exact, so is every phase + k below it, and the k
+    // additions of 1 give phase + k: the step is found by arithmetic. Otherwise the additions
+    // are repeated as they happen sample by sample.
+    const double due = settings.stepLength - 0.0001;
+    const double phase = clock.stepPhase;
+    const double last = phase + (double) maxFrames;
+    int n = 1;
+    if (last - phase == (double) maxFrames && last - (double) maxFrames == phase)
+    {
+        const double gap = std::ceil (due - phase);
+        n = gap >= (double) maxFrames ? maxFrames : juce::jmax (1, (int) gap);
+        while (n > 1 && phase + (double) (n - 1) >= due)
+            --n;
+        while (n < maxFrames && ! (phase + (double) n >= due))
+            ++n;
+        clock.stepPhase = phase + (double) n;
+        return n;
+    }
+
+    double p = phase + 1.0;
+    for (; n < maxFrames && ! (p >= due); ++n)
+        p += 1.0;
+    clock.stepPhase = p;
+    return n;
+}
+
 void VantrelProcessor::renderSegment (int start, int count) noexcept
 {
-    auto* left = blockLeft;
-    auto* right = blockRight;
-
     // Voices start only between segments (MIDI, free-run upkeep), so a segment that begins with
     // none active renders none.
     bool anyVoice = false;
     for (const auto& v : voices)
         anyVoice = anyVoice || v.active;
 
-    for (int i = start; i < start + count; ++i)
+    // Runs of at most maxChunk samples, each starting on a sample where the clock may step and
+    // holding no other step.
+    for (int i = start; i < start + count;)
     {
-        const float inL = left[i];
-        const float inR = right[i];
+        advanceClock();
+        const int n = framesUntilNextStep (juce::jmin (start + count - i, maxChunk));
+        renderChunk (i, n, anyVoice);
+        i += n;
+    }
+}
 
-        history.write (inL, inR);
+void VantrelProcessor::scanInput (const float* inL, const float* inR, int n) noexcept
+{
+    // Each window's minimum starts at +0 and only falls, its maximum only rises, and a NaN never
+    // replaces either (x < m is false); so the order in which a window's samples are compared
+    // does not matter, and four lanes compare at once.
+    for (int k = 0; k < n;)
+    {
+        const int run = juce::jmin (n - k, inputScope.interval - inputScope.count);
+        const __m128 half = _mm_set1_ps (0.5f);
+        __m128 low = _mm_set1_ps (inputScope.minimum);
+        __m128 high = _mm_set1_ps (inputScope.maximum);
+        int j = 0;
+        for (; j + 4 <= run; j += 4)
+        {
+            const __m128 mid = _mm_mul_ps (_mm_add_ps (_mm_loadu_ps (inL + k + j), _mm_loadu_ps (inR + k + j)), half);
+            low = _mm_min_ps (mid, low);   // mid < low ? mid : low
+            high = _mm_max_ps (mid, high); // mid > high ? mid : high
+        }
+        alignas (16) float lows[4], highs[4];
+        _mm_store_ps (lows, low);
+        _mm_store_ps (highs, high);
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            inputScope.minimum = juce::jmin (inputScope.minimum, lows[lane]);
+            inputScope.maximum = juce::jmax (inputScope.maximum, highs[lane]);
+        }
+        for (; j < run; ++j)
+        {
+            const float mid = (inL[k + j] + inR[k + j]) * 0.5f;
+            inputScope.minimum = juce::jmin (inputScope.minimum, mid);
+            inputScope.maximum = juce::jmax (inputScope.maximum, mid);
+        }
 
-        const float mid = (inL + inR) * 0.5f;
-        inputScope.minimum = juce::jmin (inputScope.minimum, mid);
-        inputScope.maximum = juce::jmax (inputScope.maximum, mid);
-        if (++inputScope.count >= inputScope.interval)
+        k += run;
+        inputScope.count += run;
+        if (inputScope.count >= inputScope.interval)
         {
             const int w = display.scopeWriteIndex.load (std::memory_order_relaxed);
             display.scopeLow[(size_t) w].store (inputScope.minimum, std::memory_order_relaxed);
@@ -216,161 +282,375 @@ void VantrelProcessor::renderSegment (int start, int count) noexcept
             inputScope.maximum = 0.0f;
             inputScope.count = 0;
         }
-
-        advanceClock();
-
-        const float s = ramps.source.getNextValue();
-        float l = 0.0f, r = 0.0f;
-        if (s < 0.9999f && anyVoice)
-        {
-            renderSampleVoices (l, r);
-            l *= 1.0f - s;
-            r *= 1.0f - s;
-        }
-
-        const float h = ramps.liveMix.getNextValue();
-        if (s > 0.0001f)
-        {
-            float ll = 0.0f, lr = 0.0f;
-            renderLiveVoice (ll, lr);
-            l += ll * s * h;
-            r += lr * s * h;
-        }
-
-        effects.process (l, r, ramps);
-
-        const float v = ramps.volume.getNextValue();
-        left[i] = v * (inL * s * (1.0f - h) + l);
-        right[i] = v * (inR * s * (1.0f - h) + r);
-
-        clock.stepPhase += 1.0;
-        history.written += 1;
     }
 }
 
-//==============================================================================
-void VantrelProcessor::renderSampleVoices (float& left, float& right) noexcept
+void VantrelProcessor::renderChunk (int start, int n, bool anyVoice) noexcept
 {
-    const auto* sample = currentSample;
-    const bool readable = sample != nullptr && zoneFrames >= 4;
-    const int a = zoneFirst;
-    const int end = zoneEndFrame;
+    float* const inL = blockLeft + start;
+    float* const inR = blockRight + start;
+    auto& c = chunk;
+
+    // The history takes the whole run before the live voice reads any of it. Its reads stay at
+    // least 3 samples behind the newest input and never reach further back than the zone's
+    // oldest edge (at most 20 s, the ring holds at least 21 s) plus a crossfade's travel, so no
+    // read meets a sample written ahead of its time. (A head moves back by at most 9 samples a
+    // sample, at rate -8.)
+    jassert (liveVoice.heads.maxPosition() + 9.0 * n <= (double) (history.size() - n - 3));
+    history.write (inL, inR, n);
+    scanInput (inL, inR, n);
+
+    const auto source = nextValues (ramps.source, c.source, n);
+    nextValues (ramps.liveMix, c.liveMix, n);
+    std::fill (c.left, c.left + n, 0.0f);
+    std::fill (c.right, c.right + n, 0.0f);
+
+    // Runs of samples on which the same voice stages are on: the sample voices while the source
+    // ramp is below 0.9999, the live voice while it is above 0.0001.
+    for (int a = 0; a < n;)
+    {
+        const bool sampleOn = c.source[a] < 0.9999f && anyVoice;
+        const bool liveOn = c.source[a] > 0.0001f;
+        int b = source.settled ? n : a + 1;
+        while (b < n && (c.source[b] < 0.9999f && anyVoice) == sampleOn && (c.source[b] > 0.0001f) == liveOn)
+            ++b;
+
+        if (sampleOn)
+        {
+            renderSampleVoices (a, b - a);
+            for (int k = a; k < b; ++k)
+            {
+                c.left[k] *= 1.0f - c.source[k];
+                c.right[k] *= 1.0f - c.source[k];
+            }
+        }
+
+        if (liveOn)
+        {
+            renderLiveVoice (a, b - a);
+            for (int k = a; k < b; ++k)
+            {
+                const float s = c.source[k];
+                const float h = c.liveMix[k];
+                c.left[k] += voiceRun.gain[k] * voiceRun.left[k] * s * h;
+                c.right[k] += voiceRun.gain[k] * voiceRun.right[k] * s * h;
+            }
+        }
+        a = b;
+    }
+
+    effects.process (c.left, c.right, n, ramps);
+
+    nextValues (ramps.volume, c.volume, n);
+    for (int k = 0; k < n; ++k)
+    {
+        const float s = c.source[k];
+        const float h = c.liveMix[k];
+        const float v = c.volume[k];
+        inL[k] = v * (inL[k] * s * (1.0f - h) + c.left[k]);
+        inR[k] = v * (inR[k] * s * (1.0f - h) + c.right[k]);
+    }
+
+    history.written += n;
+}
+
+//==============================================================================
+void VantrelProcessor::renderSampleVoices (int first, int count) noexcept
+{
+    // Voice by voice in two passes: first the scalar chains that decide where each head reads
+    // (they never depend on the audio), then the reads themselves, four samples at a time. Each
+    // sample's sums are formed in the same order as voice by voice on each sample: heads in
+    // index order, then voices in index order. A sum that starts at +0 is never -0, so adding
+    // +0 for a head or voice that does not sound leaves it as it is.
+    const bool readable = currentSample != nullptr && zoneFrames >= 4;
+    const int end = first + count;
+    auto& run = voiceRun;
 
     for (auto& v : voices)
     {
         if (! v.active)
             continue;
 
-        moveLevel (v.level, v.gateOpen && v.isSounding() ? 1.0f : 0.0f, settings.attackStep, settings.releaseStep);
-
-        float l = 0.0f, r = 0.0f;
-        if (readable && v.level > 0.0f && v.heads.anyActive())
+        planVoice (v, first, count, readable);
+        if (readable)
         {
-            const double span = (double) (end - a);
-            for (auto& h : v.heads.heads)
+            readHeads (currentSample->buffer.getReadPointer (0) + zoneFirst,
+                       currentSample->buffer.getReadPointer (1) + zoneFirst, zoneEndFrame - zoneFirst, first, count);
+        }
+        else
+        {
+            std::fill (run.left + first, run.left + end, 0.0f);
+            std::fill (run.right + first, run.right + end, 0.0f);
+        }
+
+        for (int k = first; k < end; ++k)
+        {
+            chunk.left[k] += run.gain[k] * run.left[k];
+            chunk.right[k] += run.gain[k] * run.right[k];
+        }
+    }
+}
+
+void VantrelProcessor::planVoice (Voice& v, int first, int count, bool readable) noexcept
+{
+    auto& run = voiceRun;
+    const int last = first + count;
+    for (auto& taps : run.heads)
+        std::fill (taps.read + first, taps.read + last, 0);
+
+    // The voice's own chain first: level, gate, gain. Whether its heads read on a sample depends
+    // on it and on whether any head is active, which no sample of the run changes: the head
+    // that follows the voice fades towards 1 and never stops by itself, and only the voice's
+    // end clears its heads (on a sample where it no longer reads).
+    const bool headsActive = v.heads.anyActive();
+    bool ended = false;
+    const float target = v.gateOpen && v.isSounding() ? 1.0f : 0.0f;
+    const bool gateHolds = v.gateRemaining >= Voice::openEnded || v.gateRemaining - (double) count > 0.0;
+    if (v.active && v.level == target && gateHolds && (v.isSounding() || v.level > 0.0f))
+    {
+        // At rest at its target, with a gate that does not close within the run (nor a voice that
+        // ends), the level and the gain stay as they are. Counting a gate of more than `count`
+        // samples down by one is exact on every step, so it moves by count at once.
+        std::fill (run.reading + first, run.reading + last, readable && v.level > 0.0f && headsActive);
+        std::fill (run.gain + first, run.gain + last, (v.velocity * 0.75f + 0.25f) * v.level * 0.7f);
+        if (v.gateRemaining < Voice::openEnded)
+            v.gateRemaining -= (double) count;
+    }
+    else
+    {
+        // The chain on a copy the compiler can keep in registers.
+        Voice voice = v;
+        for (int k = first; k < last; ++k)
+        {
+            if (! voice.active)
             {
+                run.reading[k] = false;
+                run.gain[k] = 0.0f;
+                continue;
+            }
+
+            moveLevel (voice.level, voice.gateOpen && voice.isSounding() ? 1.0f : 0.0f, settings.attackStep, settings.releaseStep);
+            run.reading[k] = readable && voice.level > 0.0f && headsActive;
+
+            countDownGate (voice);
+
+            if (! voice.isSounding() && voice.level <= 0.0f)
+            {
+                voice.active = false;
+                ended = true;
+            }
+
+            run.gain[k] = (voice.velocity * 0.75f + 0.25f) * voice.level * 0.7f;
+        }
+        v.active = voice.active;
+        v.level = voice.level;
+        v.gateOpen = voice.gateOpen;
+        v.gateRemaining = voice.gateRemaining;
+    }
+
+    // Then the heads, each on its own between the loop crossfades: the current head's chain
+    // finds the sample on which the next one is due, the others follow up to that sample, and
+    // the crossfade happens there, after every head's fade, as on that sample before.
+    if (readable && headsActive)
+    {
+        for (int k = first; k < last;)
+        {
+            const int current = v.heads.current;
+            auto* c = v.heads.currentActive();
+            bool due = false;
+            const int stop = c != nullptr ? planHead (v, *c, run, current, k, last, &due) : last;
+            for (int n = 0; n < HeadSet::numHeads; ++n)
+                if (n != current || c == nullptr)
+                    planHead (v, v.heads.heads[(size_t) n], run, n, k, stop, nullptr);
+
+            if (due)
+                v.heads.crossfadeTo (c->rate > 0.0 ? zoneFirst : zoneEndFrame - 1, c->rate);
+            k = stop;
+        }
+    }
+
+    if (ended)
+        v.heads.clear();
+}
+
+int VantrelProcessor::planHead (const Voice& v, Head& head, VoiceRun& run, int slot, int from, int to, bool* crossfadeDue) noexcept
+{
+    auto& taps = run.heads[slot];
+    const int a = zoneFirst;
+    const int end = zoneEndFrame;
+    const double span = (double) (end - a);
+    const double lookAhead = v.crossfadeLength;
+    const float fadeStep = v.fadeStep;
+
+    // A copy the compiler can keep in registers while the taps are stored.
+    Head h = head;
+    int k = from;
+    for (; k < to; ++k)
+    {
+        if (! run.reading[k])
+            continue;
+        if (! h.active)
+            break;
+
+        const auto tap = zoneTap (h.position, a, end);
+        taps.index[k] = tap.index;
+        taps.fraction[k] = tap.fraction;
+        taps.gain[k] = h.gain;
+        taps.read[k] = -1;
+
+        h.position += h.rate;
+        if (h.position >= end || h.position < a)
+        {
+            double y = std::fmod (h.position - a, span);
+            if (y < 0.0)
+                y += span;
+            h.position = a + y;
+        }
+
+        h.advanceFade (fadeStep);
+
+        if (crossfadeDue != nullptr)
+        {
+            const double p = h.position + h.rate * lookAhead;
+            if ((h.rate > 0.0 && p >= end) || (h.rate < 0.0 && p < a))
+            {
+                *crossfadeDue = true;
+                head = h;
+                return k + 1;
+            }
+        }
+    }
+    head = h;
+    return to;
+}
+
+void VantrelProcessor::readHeads (const float* dataL, const float* dataR, int m, int first, int count) noexcept
+{
+    auto& run = voiceRun;
+    const int end = first + count;
+
+    std::fill (run.left + first, run.left + end, 0.0f);
+    std::fill (run.right + first, run.right + end, 0.0f);
+
+    const auto readOne = [&] (const VoiceRun::Taps& taps, int k) {
+        if (taps.read[k] == 0)
+            return;
+        const float w = equalPowerWeight (taps.gain[k]);
+        run.left[k] += readZoneTap (dataL, m, taps.index[k], taps.fraction[k]) * w;
+        run.right[k] += readZoneTap (dataR, m, taps.index[k], taps.fraction[k]) * w;
+    };
+
+    // A run may start on any sample of the chunk: the loads are unaligned.
+    for (const auto& taps : run.heads)
+    {
+        int k = first;
+        for (; k + 4 <= end; k += 4)
+        {
+            const __m128i read = _mm_loadu_si128 ((const __m128i*) (taps.read + k));
+            if (_mm_movemask_epi8 (read) == 0)
+                continue;
+
+            // Away from the zone's ends each sample's four taps sit side by side (insideZone). A
+            // sample that does not read may hold any index of an earlier run: at worst it sends
+            // its four to the path below, which skips it.
+            const __m128i index = _mm_loadu_si128 ((const __m128i*) (taps.index + k));
+            const __m128i inside = _mm_and_si128 (_mm_cmpgt_epi32 (index, _mm_setzero_si128()),
+                                                  _mm_cmplt_epi32 (index, _mm_set1_epi32 (m - 2)));
+            if (_mm_movemask_epi8 (inside) != 0xFFFF)
+            {
+                for (int j = k; j < k + 4; ++j)
+                    readOne (taps, j);
+                continue;
+            }
+
+            const __m128 t = _mm_loadu_ps (taps.fraction + k);
+            __m128 l = catmullRom4 (dataL, taps.index + k, t);
+            __m128 r = catmullRom4 (dataR, taps.index + k, t);
+
+            // A weight of 1 (a head faded in) leaves the value as it is; a head that does not
+            // read adds +0.
+            const __m128 gain = _mm_loadu_ps (taps.gain + k);
+            if (_mm_movemask_ps (_mm_cmpge_ps (gain, _mm_set1_ps (1.0f))) != 0xF)
+            {
+                const __m128 w = equalPowerWeight4 (gain);
+                l = _mm_mul_ps (l, w);
+                r = _mm_mul_ps (r, w);
+            }
+            if (_mm_movemask_epi8 (read) != 0xFFFF)
+            {
+                l = _mm_and_ps (l, _mm_castsi128_ps (read));
+                r = _mm_and_ps (r, _mm_castsi128_ps (read));
+            }
+            _mm_storeu_ps (run.left + k, _mm_add_ps (_mm_loadu_ps (run.left + k), l));
+            _mm_storeu_ps (run.right + k, _mm_add_ps (_mm_loadu_ps (run.right + k), r));
+        }
+        for (; k < end; ++k)
+            readOne (taps, k);
+    }
+}
+
+void VantrelProcessor::renderLiveVoice (int first, int count) noexcept
+{
+    // As the sample voices: the scalar chain first, noting where each head reads, then the
+    // reads (the ring wraps like a zone of its full size). Sample k of the run comes after
+    // history.written + k samples of input.
+    auto& v = liveVoice;
+    auto& run = voiceRun;
+    const int last = first + count;
+    const int mask = history.mask();
+    const double maxDelay = (double) (history.size() - 8);
+    for (auto& taps : run.heads)
+        std::fill (taps.read + first, taps.read + last, 0);
+
+    for (int k = first; k < last; ++k)
+    {
+        const bool muted = settings.manual && heldCount < 1 && ! v.sustained;
+        moveLevel (v.level, v.gateOpen && ! muted ? 1.0f : 0.0f, settings.attackStep, settings.releaseStep);
+
+        if (v.level > 0.0f && v.heads.anyActive())
+        {
+            const juce::int64 writtenCount = history.written + k;
+            double newest = 0.0, oldest = 0.0;
+            liveZone (writtenCount, newest, oldest);
+            const double written = (double) writtenCount;
+
+            for (int n = 0; n < HeadSet::numHeads; ++n)
+            {
+                auto& h = v.heads.heads[(size_t) n];
                 if (! h.active)
                     continue;
-                const float w = h.weight();
-                float hl = 0.0f, hr = 0.0f;
-                readCubicStereo (*sample, h.position, a, end, hl, hr);
-                l += hl * w;
-                r += hr * w;
-                h.position += h.rate;
-                if (h.position >= end || h.position < a)
-                {
-                    double x = std::fmod (h.position - a, span);
-                    if (x < 0.0)
-                        x += span;
-                    h.position = a + x;
-                }
+                auto& taps = run.heads[n];
+                const double x = written - h.position;
+                const auto i = floorToInt64 (x); // x is a sample count: |x| < 2^63
+                taps.index[k] = (int) (i & (juce::int64) mask);
+                taps.fraction[k] = (float) (x - (double) i);
+                taps.gain[k] = h.gain;
+                taps.read[k] = -1;
+                h.position = juce::jlimit (3.0, maxDelay, h.position + 1.0 - h.rate);
             }
 
             v.heads.advanceFades (v.fadeStep);
 
             if (const auto* c = v.heads.currentActive())
             {
-                const double p = c->position + c->rate * v.crossfadeLength;
+                const double behind = c->position;
                 const double rate = c->rate;
-                if (rate > 0.0 && p >= end)
-                    v.heads.crossfadeTo (a, rate);
-                else if (rate < 0.0 && p < a)
-                    v.heads.crossfadeTo (end - 1, rate);
+                const double p = behind + (1.0 - rate) * v.crossfadeLength;
+                if (rate > 1.0 && p < newest)
+                    v.heads.crossfadeTo (oldest, rate);
+                else if (rate < 1.0 && p > oldest)
+                    v.heads.crossfadeTo (newest, rate);
+                else if (behind < newest - 2.0 || behind > oldest + 2.0)
+                    v.heads.crossfadeTo (behind < newest ? newest : juce::jmin (oldest, behind), rate);
             }
         }
 
         countDownGate (v);
 
-        if (! v.isSounding() && v.level <= 0.0f)
-        {
-            v.active = false;
-            v.heads.clear();
-        }
-
-        const float g = (v.velocity * 0.75f + 0.25f) * v.level * 0.7f;
-        left += g * l;
-        right += g * r;
-    }
-}
-
-void VantrelProcessor::renderLiveVoice (float& left, float& right) noexcept
-{
-    auto& v = liveVoice;
-    const bool muted = settings.manual && heldCount < 1 && ! v.sustained;
-    moveLevel (v.level, v.gateOpen && ! muted ? 1.0f : 0.0f, settings.attackStep, settings.releaseStep);
-
-    float l = 0.0f, r = 0.0f;
-    if (v.level > 0.0f && v.heads.anyActive())
-    {
-        double newest = 0.0, oldest = 0.0;
-        liveZone (newest, oldest);
-        const double written = (double) history.written;
-        const double maxDelay = (double) (history.size() - 8);
-
-        for (auto& h : v.heads.heads)
-        {
-            if (! h.active)
-                continue;
-            const float w = h.weight();
-            l += readHistory (0, written - h.position) * w;
-            r += readHistory (1, written - h.position) * w;
-            h.position = juce::jlimit (3.0, maxDelay, h.position + 1.0 - h.rate);
-        }
-
-        v.heads.advanceFades (v.fadeStep);
-
-        if (const auto* c = v.heads.currentActive())
-        {
-            const double behind = c->position;
-            const double rate = c->rate;
-            const double p = behind + (1.0 - rate) * v.crossfadeLength;
-            if (rate > 1.0 && p < newest)
-                v.heads.crossfadeTo (oldest, rate);
-            else if (rate < 1.0 && p > oldest)
-                v.heads.crossfadeTo (newest, rate);
-            else if (behind < newest - 2.0 || behind > oldest + 2.0)
-                v.heads.crossfadeTo (behind < newest ? newest : juce::jmin (oldest, behind), rate);
-        }
+        run.gain[k] = (settings.manual ? v.velocity * 0.75f + 0.25f : 1.0f) * v.level;
     }
 
-    countDownGate (v);
-
-    const float g = (settings.manual ? v.velocity * 0.75f + 0.25f : 1.0f) * v.level;
-    left = g * l;
-    right = g * r;
-}
-
-float VantrelProcessor::readHistory (int channel, double x) const noexcept
-{
-    const auto& ring = channel == 0 ? history.left.buffer : history.right.buffer;
-    const auto mask = (juce::int64) history.mask();
-    const double fi = std::floor (x);
-    const auto i = (juce::int64) fi;
-    const float ym1 = ring[(size_t) ((i - 1) & mask)];
-    const float y0 = ring[(size_t) (i & mask)];
-    const float y1 = ring[(size_t) ((i + 1) & mask)];
-    const float y2 = ring[(size_t) ((i + 2) & mask)];
-    return ombrel::catmullRom (ym1, y0, y1, y2, (float) (x - fi));
+    readHeads (history.left.buffer.data(), history.right.buffer.data(), history.size(), first, count);
 }
 
 //==============================================================================

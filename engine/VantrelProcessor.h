@@ -81,6 +81,13 @@ private:
     void loadValues() noexcept;
     void readParameters() noexcept;
     void renderSegment (int start, int count) noexcept;
+    /** Renders n samples from start on, none of them but the first a clock step. */
+    void renderChunk (int start, int n, bool anyVoice) noexcept;
+    /** After the clock's turn on the current sample: how many samples, at most maxFrames, pass
+        before its next step; moves the step phase past them. */
+    int framesUntilNextStep (int maxFrames) noexcept;
+    /** The input scope's running minimum and maximum over n samples. */
+    void scanInput (const float* inL, const float* inR, int n) noexcept;
     void advanceClock() noexcept;
     void publishDisplay() noexcept;
     float value (param::Index index) const noexcept { return values[(size_t) index]; }
@@ -103,9 +110,26 @@ private:
     void updateFreeRunVoice() noexcept;
     void restartVoicesForNewSample() noexcept;
     void liveZone (double& newest, double& oldest) const noexcept;
-    void renderSampleVoices (float& left, float& right) noexcept;
-    void renderLiveVoice (float& left, float& right) noexcept;
-    float readHistory (int channel, double index) const noexcept;
+    /** The live zone when writtenCount samples of input have been written. */
+    void liveZone (juce::int64 writtenCount, double& newest, double& oldest) const noexcept;
+    /** The sample voices over samples [first, first + count) of the run: their sum into
+        chunk.left and chunk.right. */
+    void renderSampleVoices (int first, int count) noexcept;
+    struct VoiceRun;
+    /** One voice's scalar chains over the samples (level, heads, fades, loop crossfades, gate):
+        where each head reads, with what weight, and the voice's gain. */
+    void planVoice (Voice& voice, int first, int count, bool readable) noexcept;
+    /** One head of a voice over samples [from, to) of its plan: where it reads, its position and
+        fade. Given crossfadeDue (for the voice's current head) it stops after the sample on which
+        the loop crossfade is due, sets the flag and returns the sample after it; else it
+        returns to. */
+    int planHead (const Voice& voice, Head& head, VoiceRun& run, int slot, int from, int to, bool* crossfadeDue) noexcept;
+    /** The planned reads into voiceRun.left and voiceRun.right, from a zone of m frames (the
+        sample's zone, or the whole history ring, which wraps the same way). */
+    void readHeads (const float* left, const float* right, int m, int first, int count) noexcept;
+    /** The live voice over samples [first, first + count) of the run: its output before the
+        gain into voiceRun.left and voiceRun.right, the gain into voiceRun.gain. */
+    void renderLiveVoice (int first, int count) noexcept;
     juce::uint32 nextRawRandom() noexcept;
     float nextRandom() noexcept;
 
@@ -152,6 +176,30 @@ private:
     float* blockRight = nullptr;
 
     EffectsChain effects;
+
+    static constexpr int maxChunk = EffectsChain::maxFrames;
+    /** One run's buffers: the voices' sum on its way through the effects and the ramps it reads. */
+    struct Chunk
+    {
+        alignas (16) float left[maxChunk], right[maxChunk];
+        alignas (16) float source[maxChunk], liveMix[maxChunk], volume[maxChunk];
+    } chunk;
+
+    /** One voice's reads over a run, planned by planVoice (or the live voice) and read by readHeads. */
+    struct VoiceRun
+    {
+        struct Taps
+        {
+            alignas (16) std::int32_t index[maxChunk]; ///< frame of the second tap in the zone (where read)
+            alignas (16) float fraction[maxChunk];
+            alignas (16) float gain[maxChunk]; ///< the head's fade position (its weight is equalPowerWeight)
+            alignas (16) std::int32_t read[maxChunk]; ///< all bits set where the head is read
+        };
+        Taps heads[HeadSet::numHeads];
+        alignas (16) float gain[maxChunk]; ///< the voice's output gain on each sample
+        bool reading[maxChunk]; ///< the voice's heads read on this sample
+        alignas (16) float left[maxChunk], right[maxChunk]; ///< its heads' weighted sum
+    } voiceRun {};
 
     //==============================================================================
     // Sample path and loading; message thread but for samplePath (pathLock).

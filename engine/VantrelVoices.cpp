@@ -64,8 +64,13 @@ double VantrelProcessor::liveVoiceRate() const noexcept
 
 void VantrelProcessor::liveZone (double& newest, double& oldest) const noexcept
 {
+    liveZone (history.written, newest, oldest);
+}
+
+void VantrelProcessor::liveZone (juce::int64 writtenCount, double& newest, double& oldest) const noexcept
+{
     newest = juce::jmax ((1.0 - settings.zoneEnd) * settings.historyLength, 4.0);
-    const double written = (double) juce::jmin ((juce::int64) (history.size() - 16), history.written);
+    const double written = (double) juce::jmin ((juce::int64) (history.size() - 16), writtenCount);
     oldest = juce::jmin (written - 4.0, (1.0 - settings.zoneStart) * settings.historyLength);
     if (oldest < newest)
         oldest = newest;

@@ -53,7 +53,7 @@ struct StressedChain
                             pick (0.0f, 1.0f), pick (0.0f, 0.95f), pick (0.0f, 1.0f), pick (0.0f, 1.0f), 1.0f, 0.0f, 0.0f });
     }
 
-    void process (float& l, float& r) { chain.process (l, r, ramps); }
+    void process (float& l, float& r) { chain.process (&l, &r, 1, ramps); }
 };
 
 struct StressCase

@@ -204,10 +204,10 @@ TEST (StereoFilter, CoefficientsRefreshOnEvery16thSampleOfTheChain)
     float l = 0.0f, r = 0.0f;
     for (int n = 1; n <= 15; ++n)
     {
-        chain.process (l, r, ramps);
+        chain.process (&l, &r, 1, ramps);
         ASSERT_EQ (filter.left.g, open) << n;
     }
-    chain.process (l, r, ramps);
+    chain.process (&l, &r, 1, ramps);
     EXPECT_EQ (filter.left.g, at1000);
     EXPECT_EQ (filter.right.g, at1000);
     EXPECT_EQ (filter.left.k, 0.5f);
@@ -216,9 +216,9 @@ TEST (StereoFilter, CoefficientsRefreshOnEvery16thSampleOfTheChain)
     targets.cutoff = 500.0f;
     ramps.setCurrentAndTargets (targets);
     for (int n = 1; n <= 15; ++n)
-        chain.process (l, r, ramps);
+        chain.process (&l, &r, 1, ramps);
     EXPECT_EQ (filter.left.g, at1000);
-    chain.process (l, r, ramps);
+    chain.process (&l, &r, 1, ramps);
     EXPECT_EQ (filter.left.g, at500);
 }
 
@@ -244,7 +244,7 @@ TEST (StereoFilter, SilentTailNeverHoldsSubnormals)
     float l = 1.0f, r = -1.0f;
     for (int n = 0; n < 48000; ++n)
     {
-        if (filter.countSample())
+        if (filter.countSamples (1) == 0)
             filter.setCoefficients (Svf::makeCoefficients (2000.0f, 0.0f, 0.0f, 0.5f, 48000.0));
         filter.process (l, r, 0.5f);
         for (const float v : { l, r, filter.left.ic1eq, filter.left.ic2eq, filter.right.ic1eq, filter.right.ic2eq })

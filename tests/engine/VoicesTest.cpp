@@ -365,11 +365,37 @@ TEST (StereoCubic, MatchesReadCubicBitForBit)
     for (auto& z : zones)
         for (int k = 0; k < 2000; ++k)
         {
-            const double position = z[0] - 10.0 + random.nextDouble() * (z[1] - z[0] + 20.0);
-            float l = 0, r = 0;
-            readCubicStereo (*s, position, z[0], z[1], l, r);
-            ASSERT_EQ (l, s->readCubic (0, position, z[0], z[1])) << position;
-            ASSERT_EQ (r, s->readCubic (1, position, z[0], z[1])) << position;
+            // Four positions at a time, as the voices read them: one by one, and four lanes at
+            // once where all four sit inside the zone.
+            const int m = z[1] - z[0];
+            double position[4];
+            alignas (16) std::int32_t index[4];
+            alignas (16) float fraction[4];
+            bool inside = true;
+            for (int j = 0; j < 4; ++j)
+            {
+                position[j] = z[0] - 10.0 + random.nextDouble() * (z[1] - z[0] + 20.0);
+                const auto tap = zoneTap (position[j], z[0], z[1]);
+                index[j] = tap.index;
+                fraction[j] = tap.fraction;
+                inside = inside && insideZone (tap.index, m);
+            }
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                const float* zone = s->buffer.getReadPointer (ch) + z[0];
+                alignas (16) float lanes[4];
+                if (inside)
+                    _mm_store_ps (lanes, catmullRom4 (zone, index, _mm_load_ps (fraction)));
+                for (int j = 0; j < 4; ++j)
+                {
+                    const float want = s->readCubic (ch, position[j], z[0], z[1]);
+                    ASSERT_EQ (readZoneTap (zone, m, index[j], fraction[j]), want) << position[j];
+                    if (inside)
+                    {
+                        ASSERT_EQ (lanes[j], want) << position[j];
+                    }
+                }
+            }
         }
 }
 
