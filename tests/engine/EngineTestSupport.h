@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tests/support/FakePlayHead.h"
+#include "tests/support/ParameterEdits.h"
+
 #include "engine/VantrelProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -60,33 +63,8 @@ private:
 
 namespace test
 {
-/** A play head the tests steer block by block. */
-struct FakePlayHead : juce::AudioPlayHead
-{
-    bool playing = false;
-    bool hasPpq = true;
-    bool hasBpm = true;
-    double ppq = 0.0;
-    double bpm = 120.0;
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setIsPlaying (playing);
-        if (hasBpm)
-            info.setBpm (bpm);
-        if (hasPpq)
-            info.setPpqPosition (ppq);
-        return info;
-    }
-};
-
-inline void setParam (VantrelProcessor& p, const char* id, float realValue)
-{
-    auto* param = p.getParameter (id);
-    jassert (param != nullptr);
-    param->setValueNotifyingHost (param->convertTo0to1 (realValue));
-}
+using testsupport::FakePlayHead;
+using testsupport::setParam;
 
 /** A stereo sample whose channels follow f (frame, channel). */
 inline std::shared_ptr<ombrel::SampleData> makeSample (int frames, double rate,

@@ -1,15 +1,20 @@
 // Factory programs: "Init" plus the effect's programs, loaded as undoable edits.
 #include "tests/MessagePump.h"
-#include "tests/framework/StateTestProcessor.h"
-
-#include "engine/VantrelProcessor.h"
+#include "tests/support/Counters.h"
+#include "tests/support/StateSnapshots.h"
+#include "tests/support/TestProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <thread>
 
-using namespace statetest;
+using testsupport::blobFromXml;
+using testsupport::ChangeCounter;
+using testsupport::GestureCounter;
+using testsupport::restore;
+using testsupport::save;
+using TestProcessor = testsupport::StateProcessor;
 
 namespace
 {
@@ -49,11 +54,6 @@ TEST (FactoryPrograms, InitComesFirstAndNamesAreFixed)
     EXPECT_EQ (p.getProgramName (-1), "");
     p.changeProgramName (1, "Renamed");
     EXPECT_EQ (p.getProgramName (1), "Bright");
-
-    vantrel::VantrelProcessor v;
-    EXPECT_EQ (v.getNumPrograms(), 10);
-    EXPECT_EQ (v.getProgramName (0), "Init");
-    EXPECT_EQ (v.getProgramName (10), "");
 }
 
 class ProgramIndexOutOfRange : public ::testing::TestWithParam<int> {};
@@ -184,32 +184,3 @@ TEST (FactoryPrograms, AHostThreadLoadsWithoutAnUndoEntry)
     testsupport::drainMessages();
     EXPECT_EQ (changes.count, 1);
 }
-
-class ProductProgram : public ::testing::TestWithParam<int> {};
-
-TEST_P (ProductProgram, EveryParameterTakesTheProgramsValueOrItsDefault)
-{
-    vantrel::VantrelProcessor p;
-    for (auto* param : p.getParameters())
-        param->setValueNotifyingHost (0.37f);
-    const int index = GetParam();
-    const auto& program = p.getPrograms()[(size_t) index];
-
-    p.setCurrentProgram (index);
-    EXPECT_EQ (p.getPresetName(), program.name);
-
-    for (auto* param : p.getParameters())
-    {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param);
-        ASSERT_NE (ranged, nullptr);
-        float expected = ranged->getDefaultValue();
-        for (const auto& [id, value] : program.values)
-            if (id == ranged->getParameterID())
-                expected = ranged->convertTo0to1 (ranged->getNormalisableRange().snapToLegalValue (value));
-        EXPECT_FLOAT_EQ (ranged->getValue(), ranged->convertTo0to1 (ranged->convertFrom0to1 (expected)))
-            << program.name << " " << ranged->getParameterID();
-    }
-    EXPECT_EQ (p.varyState.activeCount.load(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P (All, ProductProgram, ::testing::Range (0, 10));

@@ -1,13 +1,20 @@
 // The undo history: snapshots around edits, the snapshot compare, undo and redo.
 #include "tests/MessagePump.h"
-#include "tests/framework/StateTestProcessor.h"
+#include "tests/support/Counters.h"
+#include "tests/support/StateSnapshots.h"
+#include "tests/support/TestProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <thread>
 
-using namespace statetest;
+using testsupport::blobFromXml;
+using testsupport::ChangeCounter;
+using testsupport::GestureCounter;
+using testsupport::restore;
+using testsupport::save;
+using TestProcessor = testsupport::StateProcessor;
 
 namespace
 {
