@@ -2,6 +2,8 @@
 // and a Sample program plays it on the step grid.
 #include "HostTool.h"
 
+#include "../support/AudioMeasures.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
@@ -48,22 +50,6 @@ juce::File writeStateNaming (const juce::File& sample, const juce::File& stateFi
     return stateFile;
 }
 
-double rms (const float* data, int from, int to)
-{
-    double sum = 0.0;
-    for (int i = from; i < to; ++i)
-        sum += (double) data[i] * data[i];
-    return std::sqrt (sum / juce::jmax (1, to - from));
-}
-
-int zeroCrossings (const float* data, int from, int to)
-{
-    int n = 0;
-    for (int i = from + 1; i < to; ++i)
-        n += (data[i - 1] < 0.0f) != (data[i] < 0.0f) ? 1 : 0;
-    return n;
-}
-
 hosttest::HostRun render (const juce::File& state, const juce::File& out)
 {
     // Glass Shards steps 1/16 notes with a 55 % gate; the wet effects and octave jumps are off
@@ -106,13 +92,13 @@ TEST (HostSample, ARestoredStateLoadsItsSampleAndTheProgramPlaysItOnTheStepGrid)
     int steps = 0;
     for (int start = 0; start + step <= audio.getNumSamples(); start += step)
     {
-        const double open = rms (left, start + 700, start + 3200);
-        const double closed = rms (left, start + 4800, start + step - 100);
+        const double open = measure::rms (left, start + 700, start + 3200);
+        const double closed = measure::rms (left, start + 4800, start + step - 100);
         EXPECT_GT (open, 0.05) << "step at " << start;
         EXPECT_LT (closed, open * 0.05) << "step at " << start;
 
         // The sample's tone: 441 Hz gives about 2 x 441 x 2500 / 48000 = 46 crossings.
-        const int crossings = zeroCrossings (left, start + 700, start + 3200);
+        const int crossings = measure::zeroCrossings (left, start + 700, start + 3200);
         EXPECT_NEAR (crossings, 2.0 * toneHz * 2500.0 / rate, 4.0) << "step at " << start;
         ++steps;
     }
