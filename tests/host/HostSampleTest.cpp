@@ -17,19 +17,19 @@ namespace
 constexpr double rate = 48000.0;
 constexpr double toneHz = 441.0;
 
-juce::File writeToneWav (const juce::File& file, double seconds = 4.0)
+juce::File writeToneWav (const juce::File& file, double seconds = 4.0, double fileRate = rate)
 {
     file.deleteFile();
     auto out = file.createOutputStream();
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (out.get(), rate, 1, 24, {}, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (out.get(), fileRate, 1, 24, {}, 0));
     if (writer == nullptr)
         return {};
     out.release();
 
-    juce::AudioBuffer<float> tone (1, (int) (seconds * rate));
+    juce::AudioBuffer<float> tone (1, (int) (seconds * fileRate));
     for (int i = 0; i < tone.getNumSamples(); ++i)
-        tone.setSample (0, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * toneHz * i / rate));
+        tone.setSample (0, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * toneHz * i / fileRate));
     writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
     return file;
 }
@@ -126,3 +126,52 @@ TEST (HostSample, UnloadingTheModuleWhileADecodeRunsEndsCleanly)
         EXPECT_EQ (run.exitCode, 0) << settle << run.output;
     }
 }
+
+//==============================================================================
+// The pitch a note plays the sample at, by zero crossings: the file's rate is converted to the
+// host's, and with "Key Track" off every note plays the sample's own pitch.
+struct PitchCase
+{
+    const char* name;
+    double fileRate, hostRate;
+    bool keyTrack;
+    int note;
+    double hz;
+};
+
+void PrintTo (const PitchCase& c, std::ostream* os) { *os << c.name; }
+
+class HostSamplePitch : public ::testing::TestWithParam<PitchCase> {};
+
+TEST_P (HostSamplePitch, FollowsTheNoteAndKeepsTheFilesPitchAtAnyRate)
+{
+    const auto& c = GetParam();
+    const auto dir = hosttest::scratchDirectory();
+    const auto tone = writeToneWav (dir.getChildFile (juce::String ("tone ") + c.name + ".wav"), 2.0, c.fileRate);
+    ASSERT_TRUE (tone.existsAsFile());
+    const auto state = writeStateNaming (tone, dir.getChildFile (juce::String ("state ") + c.name + ".bin"));
+    const auto out = dir.getChildFile (juce::String ("pitch ") + c.name + ".wav");
+
+    // The gate open and no jumps: the note plays the file from its start.
+    const auto run = runHost ({ "render", "--state", state.getFullPathName().toStdString(), "--param", "length=100",
+                                "--param", "jump=0", "--param", "attack=1", "--param", c.keyTrack ? "keytrack=1" : "keytrack=0",
+                                "--rate", std::to_string ((int) c.hostRate), "--seconds", "0.6", "--block", "512",
+                                "--note", std::to_string (c.note) + ":100:0:1", "--settle", "1",
+                                "--out", out.getFullPathName().toStdString() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    double renderedRate = 0.0;
+    const auto audio = hosttest::readAudio (out, &renderedRate);
+    ASSERT_EQ (renderedRate, c.hostRate);
+    ASSERT_EQ (audio.getNumSamples(), (int) (0.6 * c.hostRate));
+    const auto hz = measure::frequency (audio.getReadPointer (0), (long) (0.05 * c.hostRate), audio.getNumSamples(), c.hostRate);
+    EXPECT_NEAR (hz, c.hz, 0.002 * c.hz);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, HostSamplePitch, ::testing::Values (
+    PitchCase { "File44k1AtHost48k", 44100.0, 48000.0, true, 60, toneHz },
+    PitchCase { "File48kAtHost44k1", 48000.0, 44100.0, true, 60, toneHz },
+    PitchCase { "OctaveUp", 44100.0, 48000.0, true, 72, 2.0 * toneHz },
+    PitchCase { "KeyTrackOffOctaveUp", 44100.0, 48000.0, false, 72, toneHz },
+    PitchCase { "KeyTrackOffOctaveDown", 48000.0, 48000.0, false, 48, toneHz }),
+    [] (const auto& info) { return std::string (info.param.name); });
