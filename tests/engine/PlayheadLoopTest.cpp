@@ -52,18 +52,11 @@ TEST_P (LoopCrossfade, LastsXfadeButAtMostAQuarterOfTheZone)
     const float level = 0.5f * voiceGain (100);
     const long n = (long) out.size();
 
-    long i = 0;
-    while (i < n && out[(size_t) i] < 0.95f * level)
-        ++i;
-    long t90 = -1, t10 = -1;
-    for (; i < n && t10 < 0; ++i)
-    {
-        if (t90 < 0 && out[(size_t) i] < 0.9f * level)
-            t90 = i;
-        if (out[(size_t) i] < 0.1f * level)
-            t10 = i;
-    }
+    const long steady = measure::firstAtOrAbove (out.data(), 0, n, level, 0.95f);
+    ASSERT_GE (steady, 0);
+    const long t90 = measure::firstAtOrBelow (out.data(), steady, n, level, 0.9f);
     ASSERT_GE (t90, 0);
+    const long t10 = measure::firstAtOrBelow (out.data(), t90, n, level, 0.1f);
     ASSERT_GT (t10, t90);
     // cos falls from 0.9 to 0.1 in 0.6491 of the fade.
     EXPECT_NEAR ((double) (t10 - t90) / 0.649097, c.length, 2.0 + 0.01 * c.length);

@@ -46,8 +46,8 @@ TEST_P (EnvelopeTimes, TheRiseFollowsAttack)
     rig.noteOn (60);
     const auto out = rig.record ((juce::int64) (0.6 * c.rate));
     const long n = (long) out.size();
-    const auto rise = (double) (measure::samplesToReach (out.data(), 0, n, plateau(), 0.9f)
-                                - measure::samplesToReach (out.data(), 0, n, plateau(), 0.1f));
+    const auto rise = (double) (measure::firstAtOrAbove (out.data(), 0, n, plateau(), 0.9f)
+                                - measure::firstAtOrAbove (out.data(), 0, n, plateau(), 0.1f));
     // The first sample is the note's own block; the filter delays both crossings alike.
     EXPECT_NEAR (rise, tenToNinety (c), 1.5 + 0.002 * tenToNinety (c));
 }
@@ -62,15 +62,9 @@ TEST_P (EnvelopeTimes, TheFallAfterTheNoteIsReleasedFollowsRelease)
     rig.noteOff (60);
     const auto out = rig.record ((juce::int64) (0.6 * c.rate));
     const long n = (long) out.size();
-    long t90 = -1, t10 = -1;
-    for (long i = 0; i < n && t10 < 0; ++i)
-    {
-        if (t90 < 0 && out[(size_t) i] <= 0.9f * plateau())
-            t90 = i;
-        if (out[(size_t) i] <= 0.1f * plateau())
-            t10 = i;
-    }
+    const long t90 = measure::firstAtOrBelow (out.data(), 0, n, plateau(), 0.9f);
     ASSERT_GE (t90, 0);
+    const long t10 = measure::firstAtOrBelow (out.data(), t90, n, plateau(), 0.1f);
     ASSERT_GT (t10, t90);
     EXPECT_NEAR ((double) (t10 - t90), tenToNinety (c), 1.5 + 0.002 * tenToNinety (c));
 }

@@ -1,8 +1,6 @@
 // The state tree, its capture and apply, the host blob, and the Random amount.
 #include "tests/MessagePump.h"
-#include "tests/support/Counters.h"
-#include "tests/support/StateSnapshots.h"
-#include "tests/support/TestProcessor.h"
+#include "tests/support/StateTest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +9,7 @@
 #include <functional>
 #include <thread>
 
-using testsupport::blobFromXml;
-using testsupport::ChangeCounter;
-using testsupport::GestureCounter;
-using testsupport::restore;
-using testsupport::save;
-using TestProcessor = testsupport::StateProcessor;
+using namespace statetest;
 
 namespace
 {
@@ -33,8 +26,6 @@ juce::String blobText (const juce::MemoryBlock& blob)
     const auto* bytes = static_cast<const char*> (blob.getData());
     return juce::String::fromUTF8 (bytes + 8, (int) blob.getSize() - 9);
 }
-
-using testsupport::Observed;
 
 /** A processor moved away from every default: values, Vary ranges and rate, program, name,
     Random amount and "EXTRA" data. */

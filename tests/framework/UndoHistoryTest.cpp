@@ -1,20 +1,13 @@
 // The undo history: snapshots around edits, the snapshot compare, undo and redo.
 #include "tests/MessagePump.h"
-#include "tests/support/Counters.h"
-#include "tests/support/StateSnapshots.h"
-#include "tests/support/TestProcessor.h"
+#include "tests/support/StateTest.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <thread>
 
-using testsupport::blobFromXml;
-using testsupport::ChangeCounter;
-using testsupport::GestureCounter;
-using testsupport::restore;
-using testsupport::save;
-using TestProcessor = testsupport::StateProcessor;
+using namespace statetest;
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Measurements of rendered audio, shared by the unit and the host-level tests: onsets after
-// silence, the largest sample-to-sample step, pitch by zero crossings, level and rise time.
+// silence, the largest sample-to-sample step, pitch by zero crossings, level, rise and fall.
 
 #include <cmath>
 #include <cstddef>
@@ -9,28 +9,9 @@
 
 namespace measure
 {
-/** Indices where the signal rises above silence (|x| <= silence, exact zero by default) after at
-    least minSilence silent samples. */
-inline std::vector<long> onsets (const float* x, long n, long minSilence, float silence = 0.0f)
-{
-    std::vector<long> result;
-    long zeros = 0;
-    for (long i = 0; i < n; ++i)
-    {
-        if (std::fabs (x[i]) <= silence)
-        {
-            ++zeros;
-            continue;
-        }
-        if (zeros >= minSilence)
-            result.push_back (i);
-        zeros = 0;
-    }
-    return result;
-}
-
-/** onsets of a signal that arrives block by block; indices count from the first sample added.
-    With silentBefore the time before that sample counts as silence, so it can be an onset. */
+/** onsets of a signal that arrives block by block: indices where it rises above silence
+    (|x| <= silence) after at least minSilence silent samples, counted from the first sample
+    added. With silentBefore the time before that sample counts as silence, so it can be one. */
 struct OnsetFinder
 {
     OnsetFinder (long minSilenceSamples, float silenceLevel, bool silentBefore)
@@ -57,6 +38,15 @@ struct OnsetFinder
     long index = 0;
     std::vector<long> found;
 };
+
+/** Indices where the signal rises above silence (|x| <= silence, exact zero by default) after at
+    least minSilence silent samples. */
+inline std::vector<long> onsets (const float* x, long n, long minSilence, float silence = 0.0f)
+{
+    OnsetFinder finder (minSilence, silence, false);
+    finder.add (x, n);
+    return finder.found;
+}
 
 /** The largest sample-to-sample difference from index from on. */
 inline float largestStep (const float* x, long n, long from = 1)
@@ -110,12 +100,21 @@ inline double rms (const float* x, long from, long to)
     return to > from ? std::sqrt (sum / (double) (to - from)) : 0.0;
 }
 
-/** Samples from index from until |x| first reaches fraction of level; -1 when it never does. */
-inline long samplesToReach (const float* x, long from, long to, float level, float fraction)
+/** The first index in [from, to) where |x| reaches fraction of level; -1 when none does. */
+inline long firstAtOrAbove (const float* x, long from, long to, float level, float fraction)
 {
     for (long i = from; i < to; ++i)
         if (std::fabs (x[i]) >= fraction * level)
-            return i - from;
+            return i;
+    return -1;
+}
+
+/** The first index in [from, to) where |x| is at or below fraction of level; -1 when none is. */
+inline long firstAtOrBelow (const float* x, long from, long to, float level, float fraction)
+{
+    for (long i = from; i < to; ++i)
+        if (std::fabs (x[i]) <= fraction * level)
+            return i;
     return -1;
 }
 } // namespace measure
