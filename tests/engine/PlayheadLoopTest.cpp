@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, LoopCrossfade, ::testing::Values (
     CrossfadeCase { "QuarterZoneCap", 45.0f, 55.0f, 60, 50.0f, 1200.0 },
     CrossfadeCase { "QuarterZoneCapAtTwiceTheRate", 45.0f, 55.0f, 72, 50.0f, 600.0 },
     CrossfadeCase { "QuarterOfTheNarrowestZone", 49.9f, 49.9f, 60, 10.0f, 24.0 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 //==============================================================================
 struct WrapCase
@@ -141,5 +141,5 @@ INSTANTIATE_TEST_SUITE_P (Cases, LoopWrap, ::testing::Values (
     WrapCase { "ReverseAtTwiceTheRate", 20.0f, 80.0f, 72, true },
     WrapCase { "ReverseOverTheWholeSample", 0.0f, 100.0f, 60, true },
     WrapCase { "ReverseNearTheSampleEnd", 70.0f, 100.0f, 60, true }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 } // namespace

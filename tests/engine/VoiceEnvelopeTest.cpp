@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P (Values, SustainPedal, ::testing::Values (
     PedalCase { "Up0", 0, -1, false },
     PedalCase { "DownThenUp63", 64, 63, false },
     PedalCase { "DownThenStillDown64", 127, 64, true }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 //==============================================================================
 // "Gate Length" 99.5 % and more keeps a gate open to the next step, 99.4 % closes it 0.6 % of a
@@ -186,5 +186,5 @@ INSTANTIATE_TEST_SUITE_P (Uses, OpenGate, ::testing::Values (
     OpenGateCase { "JoiningNoteAt994", GateUse::joiningNote, 99.4f, false },
     OpenGateCase { "FreeRunAt995", GateUse::freeRun, 99.5f, true },
     OpenGateCase { "FreeRunAt994", GateUse::freeRun, 99.4f, false }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 } // namespace

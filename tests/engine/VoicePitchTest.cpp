@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, SamplePitch, ::testing::Values (
     PitchCase { "KeyTrackOffOctaveUp", 44100.0, 48000.0, false, 72, 0.0f, 1.0 },
     PitchCase { "KeyTrackOffPitchStillApplies", 48000.0, 48000.0, false, 72, -12.0f, 0.5 },
     PitchCase { "PitchAndNoteAdd", 48000.0, 44100.0, true, 55, 7.0f, 1.122462048309373 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 // In manual mode the last live note moves the live voice's pitch while key tracking is on.
 class LivePitch : public ::testing::TestWithParam<std::tuple<bool, int, double>> {};

@@ -19,9 +19,8 @@ void moveAway (TestProcessor& p)
     p.set ("flag", 1.0f);
     p.set ("mode", 1.0f);
     for (auto* id : { "cutoff", "level", "steps" })
-        p.varyState.ranges[(size_t) p.varyState.indexOf (id)].store (0.4f);
+        setVaryRange (p, id, 0.4f);
     p.varyState.rate.store (2);
-    p.varyState.countActive();
 }
 
 struct ProgramChanges : juce::AudioProcessorListener

@@ -268,10 +268,9 @@ TEST_F (Random, LeavesVaryRangesAndRateAlone)
     const int pitch = processor.varyState.indexOf ("pitch");
     ASSERT_GE (cutoff, 0);
     ASSERT_GE (pitch, 0);
-    processor.varyState.ranges[(size_t) cutoff].store (0.3f);
-    processor.varyState.ranges[(size_t) pitch].store (0.5f);
+    testsupport::setVaryRange (processor, cutoff, 0.3f);
+    testsupport::setVaryRange (processor, pitch, 0.5f);
     processor.varyState.rate.store (5);
-    processor.varyState.countActive();
     processor.setRandomAmount (1.0f);
 
     processor.randomize();

@@ -37,10 +37,9 @@ void makeEverythingNonDefault (TestProcessor& p)
     p.set ("steps", 11.0f);
     p.set ("flag", 1.0f);
     p.set ("mode", 1.0f);
-    p.varyState.ranges[(size_t) p.varyState.indexOf ("cutoff")].store (0.375f);
-    p.varyState.ranges[(size_t) p.varyState.indexOf ("steps")].store (0.125f);
+    setVaryRange (p, "cutoff", 0.375f);
+    setVaryRange (p, "steps", 0.125f);
     p.varyState.rate.store (4);
-    p.varyState.countActive();
     p.setPresetName ("My sound");
     p.setRandomAmount (0.75f);
     p.sample = "/some/where/loop.wav";

@@ -174,4 +174,4 @@ INSTANTIATE_TEST_SUITE_P (Cases, HostSamplePitch, ::testing::Values (
     PitchCase { "OctaveUp", 44100.0, 48000.0, true, 72, 2.0 * toneHz },
     PitchCase { "KeyTrackOffOctaveUp", 44100.0, 48000.0, false, 72, toneHz },
     PitchCase { "KeyTrackOffOctaveDown", 48000.0, 48000.0, false, 48, toneHz }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });

@@ -13,5 +13,7 @@ using testsupport::GestureCounter;
 using testsupport::Observed;
 using testsupport::restore;
 using testsupport::save;
+using testsupport::setVaryRange;
+using testsupport::varyRange;
 using TestProcessor = testsupport::StateProcessor;
 } // namespace statetest
