@@ -3,6 +3,7 @@
 #include "framework/NoteDivisions.h"
 #include "framework/ProductConstants.h"
 #include "framework/StateIds.h"
+#include "framework/Vst3InputProxy.h"
 #include "framework/Xorshift.h"
 
 #include <cmath>
@@ -32,7 +33,8 @@ BaseProcessor::BaseProcessor (juce::AudioProcessorValueTreeState::ParameterLayou
       parameters (*this, nullptr, paramsType, std::move (layout)),
       subtitle (subtitleText),
       accentColour (accent),
-      tailSeconds (tailLengthSeconds)
+      tailSeconds (tailLengthSeconds),
+      vst3InputProxy (std::make_unique<Vst3InputProxy> (*this))
 {
     varyState.clear();
     for (auto& offset : varyOffsets)
@@ -175,6 +177,12 @@ void BaseProcessor::stepVary (int numSamples)
         varyOffsets[(size_t) i].store (current, std::memory_order_relaxed);
         varyState.shownOffsets[(size_t) i].store (current, std::memory_order_relaxed);
     }
+}
+
+//==============================================================================
+int32_t BaseProcessor::queryIAudioProcessor (const Steinberg::TUID iid, void** obj)
+{
+    return vst3InputProxy->query (iid, obj);
 }
 
 //==============================================================================

@@ -15,12 +15,15 @@
 
 namespace ombrel
 {
+class Vst3InputProxy;
+
 /** The processor every effect of the framework derives from. Owns the parameter tree, the
     factory programs, Random, the undo history and the Vary state, and runs a fixed frame around
     every audio block before handing it to the effect's `process` hook. */
 class BaseProcessor : public juce::AudioProcessor,
                       public juce::ChangeBroadcaster,
-                      public juce::AudioProcessorParameter::Listener
+                      public juce::AudioProcessorParameter::Listener,
+                      public juce::VST3ClientExtensions
 {
 public:
     /** A factory program: (parameter id, real value) pairs; unlisted parameters take defaults. */
@@ -76,6 +79,11 @@ public:
     // juce::AudioProcessorParameter::Listener: any thread.
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int, bool) override {}
+
+    //==============================================================================
+    /** juce::VST3ClientExtensions: hosts get a Vst3InputProxy as the component's
+        IAudioProcessor. Any thread that queries the component. */
+    int32_t queryIAudioProcessor (const Steinberg::TUID iid, void** obj) override;
 
     //==============================================================================
     /** The value the signal processing reads for id: the Vary-modulated effective value for
@@ -166,6 +174,7 @@ private:
     std::vector<juce::ValueTree> history;
     int historyIndex = -1;
     juce::Random random;
+    std::unique_ptr<Vst3InputProxy> vst3InputProxy;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (BaseProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseProcessor)

@@ -7,7 +7,7 @@ packages=(
     libflac-dev libvorbis-dev libogg-dev
     cmake g++ ccache libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth
+    xvfb xauth fonts-dejavu-core
 )
 
 missing=()

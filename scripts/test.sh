@@ -10,6 +10,9 @@ export CCACHE_BASEDIR="$root"
 
 step() { echo; echo "== test: $*"; }
 
+# Every ctest run gets a virtual X display of its own: JUCE's windows, menus and screens need one.
+with_display() { xvfb-run -a -s "-screen 0 2560x2048x24" "$@"; }
+
 # The checking builds compile at -O1: much quicker to build than JUCE's -O3 Release flags, still
 # quick enough to run, with line tables for the sanitizers' reports.
 checking_flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -28,7 +31,7 @@ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DJOSTREL_HOST=ON -
 cmake --build "$root/build" -j"$jobs"
 
 step "every test of the Release build"
-ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+with_display ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
 
 step "AddressSanitizer build in build-asan/ (unit, concurrency and fuzz tests)"
 cmake -S "$root" -B "$root/build-asan" "${checking_flags[@]}" \
@@ -41,7 +44,7 @@ if [ "${#asan_targets[@]}" -gt 0 ]; then
     export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1}"
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
     cmake --build "$root/build-asan" -j"$jobs" --target "${asan_targets[@]}"
-    ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -L 'unit|concurrency|fuzz' --no-tests=ignore
+    with_display ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -L 'unit|concurrency|fuzz' --no-tests=ignore
 fi
 
 step "ThreadSanitizer build in build-tsan/ (concurrency tests)"
@@ -51,7 +54,7 @@ cmake -S "$root" -B "$root/build-tsan" "${checking_flags[@]}" \
 if [ -n "$(targets_matching "$root/build-tsan" '^jostrel_concurrency_tests$')" ]; then
     export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1}"
     cmake --build "$root/build-tsan" -j"$jobs" --target jostrel_concurrency_tests
-    ctest --test-dir "$root/build-tsan" --output-on-failure -j"$jobs" -L concurrency --no-tests=ignore
+    with_display ctest --test-dir "$root/build-tsan" --output-on-failure -j"$jobs" -L concurrency --no-tests=ignore
 fi
 
 step "all passed"

@@ -4,8 +4,6 @@
 
 #include "../support/AudioMeasures.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,19 +17,10 @@ constexpr double toneHz = 441.0;
 
 juce::File writeToneWav (const juce::File& file, double seconds = 4.0, double fileRate = rate)
 {
-    file.deleteFile();
-    auto out = file.createOutputStream();
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (out.get(), fileRate, 1, 24, {}, 0));
-    if (writer == nullptr)
-        return {};
-    out.release();
-
     juce::AudioBuffer<float> tone (1, (int) (seconds * fileRate));
     for (int i = 0; i < tone.getNumSamples(); ++i)
         tone.setSample (0, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * toneHz * i / fileRate));
-    writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
-    return file;
+    return hosttest::writeWav (file, tone, fileRate, 24) ? file : juce::File();
 }
 
 /** The plug-in's own blob ("VC2!", length, XML, zero byte) with only an "EXTRA" child. */

@@ -42,7 +42,13 @@ render:
   --input silence | sine[:HZ[:DB]] | noise[:DB] | impulse[:SECONDS] | FILE.wav
   --input-seconds S     the input falls silent after S seconds (default: it never ends)
   --note NOTE[:VELOCITY[:START[:LENGTH]]]   repeatable, seconds
+  --automate ID=VALUE@SECONDS   repeatable; sets a parameter (as --param) from the first block
+                        that starts at or after that time
   --in-channels N (2)  --out-channels N (2)  --out FILE.wav (32-bit float)
+  --vst3-input-channels N   call the plug-in's VST 3 IAudioProcessor directly, as a host does:
+                        setBusArrangements for --in-channels and --out-channels, then N channels
+                        on the input bus in every process call (channels past --in-channels
+                        silent; Ardour 7.3 sends 2 on a mono track); --note is not sent
 
 info:       --no-midi-cc (leave out the wrapper's MIDI CC parameters)
 state:      --out FILE (host state)  --plugin-out FILE (the plug-in's own bytes)

@@ -82,7 +82,7 @@ int Renderer::nextBlockSize()
 juce::AudioBuffer<float> Renderer::run (const std::function<bool (int)>& beforeBlock)
 {
     const auto total = (juce::int64) std::llround (settings.seconds * settings.sampleRate);
-    const int channels = juce::jmax (settings.inputChannels, settings.outputChannels, 1);
+    const int channels = juce::jmax (settings.inputChannels, settings.outputChannels, settings.processInputChannels, 1);
     const bool onMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
     const auto pumpEvery = (juce::int64) std::llround (settings.pumpInterval * settings.sampleRate);
 
@@ -127,7 +127,10 @@ juce::AudioBuffer<float> Renderer::run (const std::function<bool (int)>& beforeB
             break;
 
         playHead.setSamplePosition (position);
-        instance.processBlock (block, midi);
+        if (blockProcessor)
+            blockProcessor (block, midi, playHead.getPosition());
+        else
+            instance.processBlock (block, midi);
 
         for (int ch = 0; ch < output.getNumChannels() && ch < block.getNumChannels(); ++ch)
             output.copyFrom (ch, (int) position, block, ch, 0, n);

@@ -31,6 +31,7 @@ struct RenderSettings
     bool playing = true;
     double startPpq = 0.0;
     int inputChannels = 2, outputChannels = 2;
+    int processInputChannels = 0; // > 0: the input bus's channel count in every VST 3 process call
     double inputSeconds = -1.0;   // the input is silent from here on; negative: it never ends
     double pumpInterval = 0.05;   // seconds of audio between message-loop pumps; 0 never
 };
@@ -60,6 +61,12 @@ public:
     /** prepareToPlay at the settings' rate and largest block. Message thread. */
     void prepare();
 
+    /** Takes the place of the instance's processBlock for every block: the block (every channel
+        the input and output need), its MIDI and the play head's position. */
+    using BlockProcessor = std::function<void (juce::AudioBuffer<float>&, juce::MidiBuffer&,
+                                               const juce::Optional<juce::AudioPlayHead::PositionInfo>&)>;
+    void processWith (BlockProcessor processor) { blockProcessor = std::move (processor); }
+
     /** Renders settings.seconds of audio; beforeBlock (optional) runs before each block on the
         rendering thread and ends the render early by returning false. Pumps the message loop
         only when called on the message thread. */
@@ -80,6 +87,7 @@ private:
     InputSignal& input;
     std::vector<Note> notes;
     HostPlayHead playHead;
+    BlockProcessor blockProcessor;
     juce::Random random;
     int blocks = 0, smallest = 0, largest = 0;
     juce::int64 rendered = 0;

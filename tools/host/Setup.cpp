@@ -81,6 +81,7 @@ bool renderSettingsFrom (const CommandLine& args, RenderSettings& s)
     s.inputChannels = args.getInt ("in-channels", s.inputChannels);
     s.outputChannels = args.getInt ("out-channels", s.outputChannels);
     s.inputSeconds = args.getDouble ("input-seconds", s.inputSeconds);
+    s.processInputChannels = args.getInt ("vst3-input-channels", s.processInputChannels);
 
     if (! (s.sampleRate >= 1000.0 && s.sampleRate <= 768000.0))
         return fail ("--rate must be 1000 .. 768000");
@@ -92,6 +93,8 @@ bool renderSettingsFrom (const CommandLine& args, RenderSettings& s)
         return fail ("--input-seconds must be 0 .. 3600");
     if (s.inputChannels < 0 || s.inputChannels > 8 || s.outputChannels < 1 || s.outputChannels > 8)
         return fail ("--in-channels must be 0 .. 8, --out-channels 1 .. 8");
+    if (args.has ("vst3-input-channels") && (s.processInputChannels < 1 || s.processInputChannels > 8))
+        return fail ("--vst3-input-channels must be 1 .. 8");
     return true;
 }
 

@@ -16,7 +16,7 @@ std::unique_ptr<HostedPlugin> loadPlugin (const CommandLine& args, double sample
 bool applySetup (HostedPlugin& plugin, const CommandLine& args);
 
 /** --rate, --block, --random-blocks, --seed, --seconds, --tempo, --no-tempo, --no-position,
-    --stopped, --ppq, --in-channels, --out-channels, --input-seconds. */
+    --stopped, --ppq, --in-channels, --out-channels, --input-seconds, --vst3-input-channels. */
 bool renderSettingsFrom (const CommandLine& args, RenderSettings& settings);
 
 /** Every --note. */

@@ -1,45 +1,14 @@
 #include "Vst3Arrangements.h"
 
-#include <pluginterfaces/vst/ivstaudioprocessor.h>
-#include <pluginterfaces/vst/ivstcomponent.h>
-#include <pluginterfaces/vst/vstspeaker.h>
+#include "Vst3Access.h"
 
 namespace jhost
 {
-namespace
-{
-Steinberg::Vst::SpeakerArrangement arrangementFor (int channels)
-{
-    using namespace Steinberg::Vst::SpeakerArr;
-    switch (channels)
-    {
-        case 0: return kEmpty;
-        case 1: return kMono;
-        case 2: return kStereo;
-        default: return kEmpty;
-    }
-}
-} // namespace
-
 bool acceptsSpeakerArrangement (juce::AudioPluginInstance& instance, int inputChannels, int outputChannels)
 {
-    // JUCE's VST 3 host hands out the plug-in's IComponent through its extensions visitor.
-    struct ComponentFinder : juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { found = client.getIComponentPtr(); }
-        void* found = nullptr;
-    } finder;
-    instance.getExtensions (finder);
-
-    auto* component = static_cast<Steinberg::Vst::IComponent*> (finder.found);
-    if (component == nullptr)
-        return false;
-
-    // IAudioProcessor's interface id, spelt out so that this file needs no SDK definitions.
-    const Steinberg::TUID audioProcessorIid = INLINE_UID (0x42043F99, 0xB7DA453C, 0xA569E79D, 0x9AAEC33D);
-    Steinberg::Vst::IAudioProcessor* processor = nullptr;
-    if (component->queryInterface (audioProcessorIid, reinterpret_cast<void**> (&processor)) != Steinberg::kResultOk
-        || processor == nullptr)
+    auto* component = componentOf (instance);
+    auto* processor = component != nullptr ? audioProcessorOf (*component) : nullptr;
+    if (processor == nullptr)
         return false;
 
     Steinberg::Vst::SpeakerArrangement previousIn = 0, previousOut = 0;

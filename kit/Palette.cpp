@@ -1,0 +1,13 @@
+#include "kit/Palette.h"
+
+#include <array>
+
+namespace rv
+{
+juce::Colour accentColour (int index)
+{
+    static const std::array<juce::Colour, 6> accents { palette::lavender, palette::slateBlue, palette::sageGreen,
+                                                       palette::amberAccent, palette::rose, palette::sand };
+    return accents[(size_t) (((index % 6) + 6) % 6)];
+}
+} // namespace rv

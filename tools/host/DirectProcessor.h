@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Vst3Access.h"
+
+#include <memory>
+
+namespace jhost
+{
+/** Drives the plug-in's own VST 3 IComponent and IAudioProcessor with no JUCE host in between,
+    the way a host such as Ardour does, so that a process call can carry another channel count on
+    the input bus than the one arranged. Message thread, except process (the rendering thread). */
+class DirectProcessor
+{
+public:
+    /** Null when the instance is not a VST 3 plug-in. Call while JUCE's host has it released. */
+    static std::unique_ptr<DirectProcessor> open (juce::AudioPluginInstance& instance);
+    ~DirectProcessor();
+
+    /** setBusArrangements on the main buses (channel counts 1 or 2); true when accepted. */
+    bool arrange (int inputChannels, int outputChannels);
+
+    /** The main bus's channel count as getBusArrangement reports it. */
+    int arrangedChannels (bool input) const;
+
+    /** setupProcessing, main buses on, setActive and setProcessing; every later process call
+        carries processInputs channels on the input bus and processOutputs on the output bus. */
+    bool start (double sampleRate, int maxBlockSize, int processInputs, int processOutputs);
+
+    /** One process call: the input bus reads the block's first channels, the output bus's
+        channels are copied back over the block's first channels. */
+    void process (juce::AudioBuffer<float>& block, const juce::Optional<juce::AudioPlayHead::PositionInfo>& position);
+
+    /** setProcessing and setActive off; also done by the destructor. */
+    void stop();
+
+    /** Process calls that did not return kResultOk. */
+    int failedCalls() const { return failures; }
+
+private:
+    DirectProcessor (Steinberg::Vst::IComponent& c, Steinberg::Vst::IAudioProcessor& p) : component (c), processor (p) {}
+
+    Steinberg::Vst::IComponent& component;
+    Steinberg::Vst::IAudioProcessor& processor;
+    double rate = 48000.0;
+    int inputs = 0, outputs = 0, failures = 0;
+    bool running = false;
+    juce::AudioBuffer<float> outputBuffer;
+    std::vector<float*> inputPointers, outputPointers;
+};
+} // namespace jhost
