@@ -2,7 +2,7 @@
 // plays the published sample and the message thread runs the deferred reloads and completions.
 #include "tests/MessagePump.h"
 #include "tests/engine/SampleFixtures.h"
-#include "tests/framework/TemporaryHome.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include "engine/VantrelProcessor.h"
 
@@ -14,7 +14,7 @@
 
 TEST (SampleConcurrency, RestoresNamingOtherSamplesWhileProcessing)
 {
-    testing_support::TemporaryHome home;
+    testsupport::TemporaryHome home;
     const auto folder = home.dir.getChildFile ("samples");
     std::vector<juce::File> files;
     for (int i = 0; i < 3; ++i)

@@ -1,4 +1,5 @@
-// The whole processor under hostile automation and under a change of sample rate between prepares.
+// The whole processor under hostile automation, under a change of sample rate between prepares,
+// and its tails dying away.
 
 #include "EngineTestSupport.h"
 
@@ -7,6 +8,9 @@
 #include <cfloat>
 #include <cmath>
 #include <random>
+#if JUCE_INTEL
+ #include <xmmintrin.h>
+#endif
 
 using namespace vantrel;
 using namespace vantrel::test;
@@ -112,7 +116,7 @@ TEST (ChainBadInput, EveryParameterJumpingBetweenItsExtremesEveryBlockStaysFinit
     auto& params = rig.proc->getParameters();
     const int blockSizes[] = { 512, 64, 1, 300, 2048, 17 };
     const juce::int64 total = (juce::int64) (150.0 * 48000.0); // two and a half minutes
-    float peak = 0.0f, lastMinutePeak = 0.0f;
+    float earlierPeak = 0.0f, lastMinutePeak = 0.0f;
     bool finite = true, normal = true;
     int k = 0;
     while (rig.position < total)
@@ -136,9 +140,8 @@ TEST (ChainBadInput, EveryParameterJumpingBetweenItsExtremesEveryBlockStaysFinit
                 const float x = out.getSample (ch, i);
                 finite = finite && std::isfinite (x);
                 normal = normal && ! subnormal (x);
+                auto& peak = rig.position > total - 48000 * 60 ? lastMinutePeak : earlierPeak;
                 peak = std::max (peak, std::abs (x));
-                if (rig.position > total - 48000 * 60)
-                    lastMinutePeak = std::max (lastMinutePeak, std::abs (x));
             }
         ASSERT_TRUE (finite) << "block " << k;
     }
@@ -149,11 +152,12 @@ TEST (ChainBadInput, EveryParameterJumpingBetweenItsExtremesEveryBlockStaysFinit
     EXPECT_TRUE (state.finite);
     EXPECT_TRUE (state.normal);
     // No runaway: measured output peak 344 (volume +24 dB on resonance 10 and 95 % feedback) and
-    // effect state peak 21; the bound holds for the whole run and the last minute is no louder.
-    EXPECT_LT (peak, 2.0e3f);
+    // effect state peak 21; the bound holds for the whole run and the last minute is no louder
+    // than the ninety seconds before it.
+    EXPECT_LT (std::max (earlierPeak, lastMinutePeak), 2.0e3f);
     EXPECT_LT (state.largest, 2.0e2f);
-    EXPECT_LE (lastMinutePeak, peak);
-    std::printf ("output peak %g, last minute %g, effect state peak %g\n", peak, lastMinutePeak, state.largest);
+    EXPECT_LE (lastMinutePeak, earlierPeak);
+    std::printf ("output peak %g before the last minute, %g in it, effect state peak %g\n", earlierPeak, lastMinutePeak, state.largest);
 
     // Once the input and the notes stop, everything dies away.
     rig.input = {};
@@ -215,4 +219,47 @@ TEST (ChainBadInput, APrepareAtAnotherRateResizesEverythingAndLeavesNoStaleState
         EXPECT_GT (peak, 0.01f) << rate;
         EXPECT_FLOAT_EQ (p.reverb().delay[7], (p.lastReverbSize() * 0.0265f + 0.35f) * 73.3f * (float) rate / 1000.0f) << rate;
     }
+}
+
+// The block frame sets flush-to-zero and denormals-are-zero for the engine, which flushes
+// nothing itself: through processBlock, from a caller whose own mode flushes nothing, a loud
+// ringing filter, short echoes and a short reverb die away without ever holding a subnormal.
+TEST (ChainBadInput, TailsThroughTheBlockFrameNeverHoldASubnormal)
+{
+#if JUCE_INTEL
+    ASSERT_EQ (_mm_getcsr() & 0x8040u, 0u) << "the test thread's own mode flushes nothing";
+#endif
+    Rig rig (48000.0);
+    rig.head.bpm = 999.0; // "1/32 T" echoes 240 samples apart
+    rig.proc->sampleHolder.publish (makeSample (48000, 48000.0, [] (int i, int ch) { return 0.9f * (float) std::sin (i * (0.03 + 0.01 * ch)); }));
+    for (const auto& [id, v] : std::vector<std::pair<const char*, float>> {
+             { "cutoff", 300.0f }, { "reso", 10.0f }, { "dtime", 16.0f }, { "dfb", 50.0f }, { "dmix", 50.0f },
+             { "rmix", 50.0f }, { "rsize", 0.0f }, { "rdecay", 0.3f }, { "volume", 24.0f } })
+        setParam (*rig.proc, id, v);
+    rig.noteOn (60);
+    rig.run (24000, 512);
+    juce::MidiBuffer off;
+    off.addEvent (juce::MidiMessage::controllerEvent (1, 123, 0), 0);
+    rig.block (512, &off);
+
+    bool normal = true;
+    float lastSecondPeak = 0.0f;
+    // Long enough for the delay's ring (2^19 samples) to be written over with the tail.
+    const juce::int64 end = rig.position + 12 * 48000;
+    rig.run (end - rig.position, 512, [&] (const juce::AudioBuffer<float>& b)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < b.getNumSamples(); ++i)
+                normal = normal && ! subnormal (b.getSample (ch, i));
+        if (rig.position > end - 48000)
+            lastSecondPeak = std::max (lastSecondPeak, b.getMagnitude (0, b.getNumSamples()));
+    });
+    StateCheck state;
+    state.addEffects (rig.probe());
+
+    EXPECT_TRUE (normal) << "a subnormal output sample";
+    EXPECT_TRUE (state.normal) << "a subnormal value in the filter, delay or reverb";
+    // A one-pole whose step underflows stops where it is: a tiny normal number, never a subnormal.
+    EXPECT_LT (lastSecondPeak, 1.0e-30f);
+    EXPECT_LT (state.largest, 1.0e-30f);
 }

@@ -7,6 +7,7 @@
 
 #include <ostream>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -76,14 +77,21 @@ TEST_P (EffectsStress, ExtremeAutomationStaysFiniteAndBounded)
     std::mt19937 random (11);
     std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
 
-    // Peaks per 30 s window.
-    const auto window = (int64_t) (30.0 * c.sampleRate);
-    const int windows = c.seconds / 30;
+    // Peaks per 15 s window: each holds ten seconds of one kind of input and five of the other,
+    // and the shortest run has two of them.
+    const auto window = (int64_t) (15.0 * c.sampleRate);
+    const int windows = c.seconds / 15;
     std::vector<float> peaks ((size_t) windows);
+    // New extremes at most block starts; one change in four is held for two seconds, so that
+    // every extreme also stands long enough to run away if it can.
+    int64_t nextChange = 0;
     for (int64_t n = 0; n < windows * window; ++n)
     {
-        if (n % c.blockSize == 0)
+        if (n % c.blockSize == 0 && n >= nextChange)
+        {
             chain.randomBlockSettings (random);
+            nextChange = n + (random() % 4 == 0 ? (int64_t) (2.0 * c.sampleRate) : 0);
+        }
         // Full-scale noise with a loud tone on top, silent every other ten seconds.
         const bool quiet = (n / (int64_t) (10.0 * c.sampleRate)) % 2 == 1;
         const float tone = 0.5f * (float) std::sin (2.0 * 3.14159265358979 * 440.0 * (double) n / c.sampleRate);
@@ -97,9 +105,13 @@ TEST_P (EffectsStress, ExtremeAutomationStaysFiniteAndBounded)
     for (size_t w = 0; w < peaks.size(); ++w)
     {
         EXPECT_LT (peaks[w], 100.0f) << "window " << w;
-        EXPECT_LT (peaks[w], 4.0f * peaks[0]) << "window " << w << ": no growth over time";
         RecordProperty ("peak" + std::to_string (w), std::to_string (peaks[w]));
     }
+    // No growth over time: the later half of the run is not much louder than the earlier half.
+    const auto half = peaks.begin() + (std::ptrdiff_t) (peaks.size() / 2);
+    const float earlier = *std::max_element (peaks.begin(), half);
+    const float later = *std::max_element (half, peaks.end());
+    EXPECT_LT (later, 4.0f * earlier);
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, EffectsStress, ::testing::Values (

@@ -1,5 +1,5 @@
 // The effect chain inside the processor: LFO 2 tremolo, the filter's response, the delay's echo
-// offset, the reverb's freeze at mix 0 and the LFO display values.
+// offset, the reverb's freeze at mix 0, the LFO display values and the volume of the final mix.
 
 #include "EngineTestSupport.h"
 
@@ -14,45 +14,6 @@ using namespace vantrel::test;
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
-
-/** The gain a held voice gives at full level: (velocity x 0.75 + 0.25) x 0.7. */
-float voiceGain (int velocity)
-{
-    return ((float) velocity / 127.0f * 0.75f + 0.25f) * 0.7f;
-}
-
-/** A rig at 48 kHz with one sample voice that loops nothing: jump 0, gate open, 1 ms attack,
-    every effect neutral (filter open low-pass, no LFO depth, delay and reverb mix 0). */
-struct VoiceRig : Rig
-{
-    explicit VoiceRig (std::shared_ptr<ombrel::SampleData> sample) : Rig (48000.0)
-    {
-        proc->sampleHolder.publish (std::move (sample));
-        for (const auto& [id, v] : std::vector<std::pair<const char*, float>> {
-                 { "jump", 0.0f }, { "length", 100.0f }, { "attack", 1.0f }, { "cutoff", 20000.0f },
-                 { "fmode", 0.0f }, { "reso", 0.707f }, { "l1depth", 0.0f }, { "l2depth", 0.0f },
-                 { "dmix", 0.0f }, { "dfb", 0.0f }, { "rmix", 0.0f }, { "volume", 0.0f } })
-            setParam (*proc, id, v);
-    }
-
-    /** Renders total samples in blocks of 512 into one channel's vector, keeping the play head's
-        song position in step when the host plays. */
-    std::vector<float> record (juce::int64 total, int channel = 0)
-    {
-        std::vector<float> out;
-        out.reserve ((size_t) total);
-        while (total > 0)
-        {
-            const int n = (int) juce::jmin<juce::int64> (512, total);
-            head.ppq = (double) position / (60.0 / head.bpm * sampleRate);
-            const auto& b = block (n);
-            for (int i = 0; i < n; ++i)
-                out.push_back (b.getSample (channel, i));
-            total -= n;
-        }
-        return out;
-    }
-};
 } // namespace
 
 TEST (EffectsWiring, Lfo2SineAtFullDepthSwingsTheLevelBetweenZeroAndOneAtTheSyncedRate)
@@ -367,3 +328,28 @@ TEST (EffectsWiring, LfoValuesAndPhasesArePublishedAtTheEndOfEachBlock)
         ASSERT_EQ (rig.proc->display.lfoValue[1].load(), (float) (1.0 - 4.0 * std::abs (synced - 0.5))) << k;
     }
 }
+
+// The final mix in Live mode at "Live Mix" 0 is the dry input times the volume: 10^(dB / 20).
+class VolumeLaw : public ::testing::TestWithParam<float> {};
+
+TEST_P (VolumeLaw, ScalesTheOutputByTenToTheDecibelsOverTwenty)
+{
+    const float decibels = GetParam();
+    Rig rig (48000.0);
+    rig.input = [] (juce::int64 i, int ch) { return (ch == 0 ? 0.25f : -0.125f) * (float) std::sin ((double) i * 0.01); };
+    for (const auto& [id, v] : std::vector<std::pair<const char*, float>> { { "source", 1.0f }, { "mix", 0.0f }, { "volume", decibels } })
+        setParam (*rig.proc, id, v);
+    rig.run (4800, 512); // past the 30 ms ramps
+
+    const auto start = rig.position;
+    const auto& out = rig.block (480);
+    const double gain = std::pow (10.0, decibels / 20.0);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 480; ++i)
+        {
+            const double in = rig.input (start + i, ch);
+            ASSERT_NEAR (out.getSample (ch, i), in * gain, 1.0e-6 * gain) << decibels << " dB, channel " << ch << ", sample " << i;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P (Decibels, VolumeLaw, ::testing::Values (-24.0f, -12.0f, -6.0f, -1.0f, 0.0f, 3.0f, 6.0f, 24.0f));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tests/support/FakePlayHead.h"
+#include "tests/support/ParameterEdits.h"
+
 #include "engine/VantrelProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -60,33 +63,8 @@ private:
 
 namespace test
 {
-/** A play head the tests steer block by block. */
-struct FakePlayHead : juce::AudioPlayHead
-{
-    bool playing = false;
-    bool hasPpq = true;
-    bool hasBpm = true;
-    double ppq = 0.0;
-    double bpm = 120.0;
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setIsPlaying (playing);
-        if (hasBpm)
-            info.setBpm (bpm);
-        if (hasPpq)
-            info.setPpqPosition (ppq);
-        return info;
-    }
-};
-
-inline void setParam (VantrelProcessor& p, const char* id, float realValue)
-{
-    auto* param = p.getParameter (id);
-    jassert (param != nullptr);
-    param->setValueNotifyingHost (param->convertTo0to1 (realValue));
-}
+using testsupport::FakePlayHead;
+using testsupport::setParam;
 
 /** A stereo sample whose channels follow f (frame, channel). */
 inline std::shared_ptr<ombrel::SampleData> makeSample (int frames, double rate,
@@ -182,6 +160,45 @@ struct Rig
     std::function<float (juce::int64, int)> input;
     juce::int64 position = 0;
     double sampleRate = 48000.0;
+};
+
+/** The gain a held voice gives at full level: (velocity x 0.75 + 0.25) x 0.7. */
+inline float voiceGain (int velocity)
+{
+    return ((float) velocity / 127.0f * 0.75f + 0.25f) * 0.7f;
+}
+
+/** A rig with one sample voice that loops nothing: jump 0, gate open, 1 ms attack, every effect
+    neutral (filter open low-pass, no LFO depth, delay and reverb mix 0). */
+struct VoiceRig : Rig
+{
+    explicit VoiceRig (std::shared_ptr<ombrel::SampleData> sample, double rate = 48000.0) : Rig (rate)
+    {
+        proc->sampleHolder.publish (std::move (sample));
+        for (const auto& [id, v] : std::vector<std::pair<const char*, float>> {
+                 { "jump", 0.0f }, { "length", 100.0f }, { "attack", 1.0f }, { "cutoff", 20000.0f },
+                 { "fmode", 0.0f }, { "reso", 0.707f }, { "l1depth", 0.0f }, { "l2depth", 0.0f },
+                 { "dmix", 0.0f }, { "dfb", 0.0f }, { "rmix", 0.0f }, { "volume", 0.0f } })
+            setParam (*proc, id, v);
+    }
+
+    /** Renders total samples in blocks of 512 into one channel's vector, keeping the play head's
+        song position in step when the host plays. */
+    std::vector<float> record (juce::int64 total, int channel = 0)
+    {
+        std::vector<float> out;
+        out.reserve ((size_t) total);
+        while (total > 0)
+        {
+            const int n = (int) juce::jmin<juce::int64> (512, total);
+            head.ppq = (double) position / (60.0 / head.bpm * sampleRate);
+            const auto& b = block (n);
+            for (int i = 0; i < n; ++i)
+                out.push_back (b.getSample (channel, i));
+            total -= n;
+        }
+        return out;
+    }
 };
 
 inline bool allFinite (const juce::AudioBuffer<float>& b)

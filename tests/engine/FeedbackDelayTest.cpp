@@ -196,23 +196,23 @@ TEST (FeedbackDelay, TimeGlidesWithEightyMillisecondOnePole)
     EXPECT_NEAR ((delay.time - 12000.0) / (start - 12000.0), std::exp (-1.0), 1.0e-4);
 }
 
-TEST (FeedbackDelay, FeedbackTailNeverHoldsSubnormals)
+// The delay flushes nothing itself (the block frame's mode does, see ChainBadInputTest): in
+// the caller's mode its echoes die away.
+TEST (FeedbackDelay, FeedbackTailDiesAway)
 {
-    juce::ScopedNoDenormals noDenormals;
     FeedbackDelay delay;
     delay.prepare (48000.0);
     delay.setTarget (16.0);
     delay.time = delay.target;
+    float tail = 0.0f;
     for (int n = 0; n < 200000; ++n)
     {
         float l = n == 0 ? 1.0f : 0.0f, r = -l;
         delay.process (l, r, 0.95f, 0.5f);
-        ASSERT_NE (std::fpclassify (l), FP_SUBNORMAL) << n;
-        ASSERT_NE (std::fpclassify (r), FP_SUBNORMAL) << n;
+        tail = std::max (std::abs (l), std::abs (r));
     }
-    for (const float v : delay.left.buffer)
-        ASSERT_NE (std::fpclassify (v), FP_SUBNORMAL);
-    EXPECT_EQ (delay.left.buffer[(size_t) ((delay.left.writeIndex - 1) & delay.left.mask)], 0.0f);
+    EXPECT_LT (tail, 1.0e-30f);
+    EXPECT_LT (std::abs (delay.left.buffer[(size_t) ((delay.left.writeIndex - 1) & delay.left.mask)]), 1.0e-30f);
 }
 
 TEST (FeedbackDelay, NewSampleRateStartsFromSilence)

@@ -2,7 +2,7 @@
 // a playing host: onsets on the step grid to the sample, and jumps that never click.
 
 #include "EngineTestSupport.h"
-#include "GateAnalysis.h"
+#include "tests/support/AudioMeasures.h"
 #include "engine/Divisions.h"
 
 #include <gtest/gtest.h>
@@ -65,13 +65,13 @@ TEST_P (StutterGateGrid, OnsetsFallOnTheStepGridToTheSample)
 {
     const auto c = GetParam();
     const auto r = renderProgram (c.bpm, c.blockSize, { { "rate", (float) c.rateIndex } });
-    ASSERT_TRUE (gateanalysis::allFinite (r.left.data(), (long) r.left.size()));
-    ASSERT_TRUE (gateanalysis::allFinite (r.right.data(), (long) r.right.size()));
+    ASSERT_TRUE (measure::allFinite (r.left.data(), (long) r.left.size()));
+    ASSERT_TRUE (measure::allFinite (r.right.data(), (long) r.right.size()));
 
     const double stepLength = stepDivisions()[(size_t) c.rateIndex].quarterNotes * 60.0 / c.bpm * 48000.0;
     // After a gate closes the filter's tail falls below -140 dB within a few dozen samples, but
     // not always to exact zero before the next step.
-    const auto onsets = gateanalysis::onsets (r.left.data(), (long) r.left.size(), 100, 1.0e-7f);
+    const auto onsets = measure::onsets (r.left.data(), (long) r.left.size(), 100, 1.0e-7f);
     const auto expected = (size_t) std::ceil ((double) r.left.size() / stepLength) - 1; // the first step starts from silence history
     ASSERT_EQ (onsets.size(), expected);
     for (size_t k = 0; k < onsets.size(); ++k)
@@ -92,12 +92,12 @@ TEST (StutterGate, JumpsNeverStepFurtherThanTheCrossfadeAllows)
     const auto jumping = renderProgram (120.0, 512, { { "length", 100.0f } });
     const auto steady = renderProgram (120.0, 512, { { "length", 100.0f }, { "jump", 0.0f } });
     const long n = (long) jumping.left.size();
-    ASSERT_TRUE (gateanalysis::allFinite (jumping.left.data(), n));
+    ASSERT_TRUE (measure::allFinite (jumping.left.data(), n));
 
     // Past the first attack; equal-power crossfades of two tones can reach sqrt 2 of one.
     const long from = 4800;
-    const float reference = gateanalysis::largestStep (steady.left.data(), n, from);
+    const float reference = measure::largestStep (steady.left.data(), n, from);
     ASSERT_GT (reference, 0.02f);
-    EXPECT_LE (gateanalysis::largestStep (jumping.left.data(), n, from), 1.6f * reference);
-    EXPECT_LE (gateanalysis::largestStep (jumping.right.data(), n, from), 1.6f * reference);
+    EXPECT_LE (measure::largestStep (jumping.left.data(), n, from), 1.6f * reference);
+    EXPECT_LE (measure::largestStep (jumping.right.data(), n, from), 1.6f * reference);
 }

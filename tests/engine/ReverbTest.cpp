@@ -403,39 +403,37 @@ TEST (Reverb, MixSkipsTheReverbOnlyWhileSettledAtZero)
     }
 }
 
-TEST (Reverb, SilentTailNeverHoldsSubnormals)
+// The reverb flushes nothing itself (the block frame's mode does, see ChainBadInputTest): in
+// the caller's mode its silent tail dies away.
+TEST (Reverb, SilentTailDiesAway)
 {
-    juce::ScopedNoDenormals noDenormals;
     Reverb reverb;
     reverb.prepare (48000.0);
     setEngineParameters (reverb, 0.0f, 0.3f);
     feedNoise (reverb, 4800);
 
-    const auto isSubnormal = [] (float v) { return std::fpclassify (v) == FP_SUBNORMAL; };
     // 0.3 s decay: 200 dB per second, so 8 s take any float far below the smallest normal.
+    float tail = 0.0f;
     for (int n = 0; n < 8 * 48000; ++n)
     {
         float l, r;
         reverb.process (0.0f, 0.0f, l, r);
-        ASSERT_FALSE (isSubnormal (l) || isSubnormal (r)) << n;
-        for (int j = 0; j < 8; ++j)
-            ASSERT_FALSE (isSubnormal (reverb.dampState[j])) << n;
+        tail = std::max (std::abs (l), std::abs (r));
     }
+    EXPECT_LT (tail, 1.0e-30f);
+    float held = 0.0f;
     for (const auto& line : reverb.lines)
         for (const float v : line.buffer)
-            ASSERT_EQ (v, 0.0f);
+            held = std::max (held, std::abs (v));
     for (const auto& channel : reverb.allpass)
         for (const auto& ap : channel)
             for (const float v : ap.ring.buffer)
-                ASSERT_EQ (v, 0.0f);
-    // A one-pole whose step underflows stops where it is: a tiny normal number, never a subnormal.
+                held = std::max (held, std::abs (v));
     for (int j = 0; j < 8; ++j)
-        EXPECT_LT (std::abs (reverb.dampState[j]), 1.0e-37f);
+        held = std::max (held, std::abs (reverb.dampState[j]));
     for (const auto& cut : reverb.lowCut)
-    {
-        EXPECT_FALSE (isSubnormal (cut.state));
-        EXPECT_LT (std::abs (cut.state), 1.0e-30f);
-    }
+        held = std::max (held, std::abs (cut.state));
+    EXPECT_LT (held, 1.0e-30f);
 }
 
 TEST (Reverb, NewSampleRateStartsFromSilence)

@@ -2,7 +2,8 @@
 // into a temporary home, and the message loop runs until the loader's completions arrived.
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/engine/SampleFixtures.h"
-#include "tests/framework/TemporaryHome.h"
+#include "tests/support/Counters.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include "framework/BrandFolders.h"
 
@@ -12,7 +13,7 @@
 
 #include <thread>
 
-using samplefixtures::ChangeCounter;
+using testsupport::ChangeCounter;
 using samplefixtures::waitForLoader;
 using samplefixtures::writeTone;
 
@@ -56,7 +57,7 @@ protected:
         return s != nullptr ? s->path : juce::String();
     }
 
-    testing_support::TemporaryHome home;
+    testsupport::TemporaryHome home;
     std::unique_ptr<vantrel::VantrelProcessor> p;
 };
 

@@ -1,4 +1,6 @@
 #include "EngineTestSupport.h"
+#include "tests/support/AudioMeasures.h"
+
 #include "engine/Divisions.h"
 
 #include <gtest/gtest.h>
@@ -8,27 +10,45 @@ using namespace vantrel::test;
 
 namespace
 {
-/** Runs blocks and returns the sample index of every step, recovered from the step phase at the
-    end of each block in which the trigger count grew (by one at most per block). */
-std::vector<double> recordSteps (Rig& rig, juce::int64 total, int blockSize,
-                                 const std::function<void (Rig&)>& beforeBlock = {})
+/** A rig whose output shows every step: a free-running voice over a steady sample, its gate open
+    for a quarter of each step with 1 ms attack and release; the effects are neutral. */
+struct GateRig : Rig
 {
-    std::vector<double> steps;
-    int count = rig.proc->display.triggerCount.load();
+    GateRig() : Rig (48000.0)
+    {
+        proc->sampleHolder.publish (makeDcSample (48000, 48000.0, 0.5f));
+        for (const auto& [id, v] : std::vector<std::pair<const char*, float>> {
+                 { "freerun", 1.0f }, { "length", 25.0f }, { "attack", 1.0f }, { "release", 1.0f } })
+            setParam (*proc, id, v);
+    }
+};
+
+/** Renders total samples in blocks of blockSize (beforeBlock before each) and returns the sample
+    index of every gate onset in the output: where it rises from silence (the output before
+    counts as silent unless soundingBefore). */
+std::vector<long> recordOnsets (Rig& rig, juce::int64 total, int blockSize,
+                                const std::function<void (Rig&)>& beforeBlock = {}, bool soundingBefore = false)
+{
+    const auto start = (long) rig.position;
+    // The filter's tail after a gate falls below -140 dB within a few dozen samples.
+    measure::OnsetFinder finder (32, 1.0e-7f, ! soundingBefore);
     while (total > 0)
     {
         if (beforeBlock)
             beforeBlock (rig);
         const int n = (int) juce::jmin<juce::int64> (blockSize, total);
-        rig.block (n);
+        finder.add (rig.block (n).getReadPointer (0), n);
         total -= n;
-        const int now = rig.proc->display.triggerCount.load();
-        EXPECT_LE (now - count, 1) << "more than one step in one block at " << rig.position;
-        if (now != count)
-            steps.push_back ((double) rig.position - rig.probe().clock().stepPhase);
-        count = now;
     }
-    return steps;
+    for (auto& onset : finder.found)
+        onset += start;
+    return finder.found;
+}
+
+/** Where step k after a step at sample 0 falls: the first sample whose phase reaches the step. */
+long stepSample (int k, double stepLength)
+{
+    return (long) std::ceil ((double) k * stepLength - 0.0001);
 }
 } // namespace
 
@@ -59,17 +79,17 @@ class StoppedClock : public ::testing::TestWithParam<StoppedCase>
 TEST_P (StoppedClock, StepsEveryStepLengthAtTheLastTempo)
 {
     const auto c = GetParam();
-    Rig rig (48000.0);
+    GateRig rig;
     rig.head.bpm = c.bpm;
     setParam (*rig.proc, "rate", (float) c.rateIndex);
 
     const double q = stepDivisions()[(size_t) c.rateIndex].quarterNotes;
     const double stepLength = juce::jmax (q * 60.0 / c.bpm * 48000.0, 16.0);
-    const auto steps = recordSteps (rig, (juce::int64) (stepLength * 12.5), c.blockSize);
+    const auto onsets = recordOnsets (rig, (juce::int64) (stepLength * 12.5), c.blockSize);
 
-    ASSERT_EQ (steps.size(), 13u);
-    for (size_t k = 0; k < steps.size(); ++k)
-        EXPECT_NEAR (steps[k], (double) k * stepLength, 1e-4) << "step " << k;
+    ASSERT_EQ (onsets.size(), 13u);
+    for (int k = 0; k < (int) onsets.size(); ++k)
+        EXPECT_EQ (onsets[(size_t) k], stepSample (k, stepLength)) << "step " << k;
 }
 
 INSTANTIATE_TEST_SUITE_P (Blocks, StoppedClock,
@@ -80,22 +100,19 @@ INSTANTIATE_TEST_SUITE_P (Blocks, StoppedClock,
 
 TEST (StepClock, NoTempoFromTheHostMeans120Bpm)
 {
-    Rig rig (48000.0);
+    GateRig rig;
     rig.head.hasBpm = false;
     setParam (*rig.proc, "rate", 12.0f); // 1/16: 6000 samples at 120 bpm
-    const auto steps = recordSteps (rig, 18001, 500);
-    EXPECT_EQ (steps, (std::vector<double> { 0, 6000, 12000, 18000 }));
+    EXPECT_EQ (recordOnsets (rig, 18001, 500), (std::vector<long> { 0, 6000, 12000, 18000 }));
 }
 
 TEST (StepClock, PlayingFollowsTheSongPositionToTheSample)
 {
-    Rig rig (48000.0);
+    GateRig rig;
     rig.head.playing = true;
     // 1/8 at 120 bpm: 12000 samples per step; 512-sample blocks cross every boundary inside a block.
-    const auto steps = recordSteps (rig, 60000, 512, [] (Rig& r) { r.head.ppq = (double) r.position / 24000.0; });
-    EXPECT_EQ (steps.size(), 5u);
-    for (size_t k = 0; k < steps.size(); ++k)
-        EXPECT_NEAR (steps[k], 12000.0 * (double) k, 1e-6);
+    const auto onsets = recordOnsets (rig, 60000, 512, [] (Rig& r) { r.head.ppq = (double) r.position / 24000.0; });
+    EXPECT_EQ (onsets, (std::vector<long> { 0, 12000, 24000, 36000, 48000 }));
     EXPECT_EQ (rig.probe().clock().stepCounter, 4);
 }
 
@@ -114,7 +131,7 @@ TEST (StepClock, StartingPlaybackFiresAtTheNextBlockWithThePhaseOfTheSong)
 
 TEST (StepClock, LoopBackFiresAtOnceAndStopRunsOnAlone)
 {
-    Rig rig (48000.0);
+    GateRig rig;
     rig.head.playing = true;
     rig.head.ppq = 7.9;
     rig.block (64);
@@ -127,11 +144,9 @@ TEST (StepClock, LoopBackFiresAtOnceAndStopRunsOnAlone)
     EXPECT_EQ (rig.probe().clock().stepCounter, 0);
     EXPECT_NEAR (rig.probe().clock().stepPhase, 64.0, 1e-9);
 
-    // Stopped: the clock runs on from where it is, 12000 samples per step.
+    // Stopped: the clock runs on from where it is, 12000 samples per step from the loop's step at 64.
     rig.head.playing = false;
-    const auto steps = recordSteps (rig, 24000, 1000);
-    ASSERT_EQ (steps.size(), 2u);
-    EXPECT_NEAR (steps[0], 128.0 + 12000.0 - 64.0, 1e-6);
+    EXPECT_EQ (recordOnsets (rig, 24000, 1000, {}, true), (std::vector<long> { 64 + 12000, 64 + 24000 }));
     EXPECT_EQ (rig.probe().clock().stepCounter, 2);
 }
 

@@ -236,9 +236,10 @@ TEST (StereoFilter, ModeGlidesBetweenLowAndHighPass)
     EXPECT_EQ (filter.left.ic1eq, copy.left.ic1eq);
 }
 
-TEST (StereoFilter, SilentTailNeverHoldsSubnormals)
+// The filter flushes nothing itself (the block frame's mode does, see ChainBadInputTest): in
+// the caller's mode its silent tail dies away.
+TEST (StereoFilter, SilentTailDiesAway)
 {
-    juce::ScopedNoDenormals noDenormals;
     vantrel::StereoFilter filter;
     filter.prepare (48000.0);
     float l = 1.0f, r = -1.0f;
@@ -247,8 +248,6 @@ TEST (StereoFilter, SilentTailNeverHoldsSubnormals)
         if (filter.countSamples (1) == 0)
             filter.setCoefficients (Svf::makeCoefficients (2000.0f, 0.0f, 0.0f, 0.5f, 48000.0));
         filter.process (l, r, 0.5f);
-        for (const float v : { l, r, filter.left.ic1eq, filter.left.ic2eq, filter.right.ic1eq, filter.right.ic2eq })
-            ASSERT_NE (std::fpclassify (v), FP_SUBNORMAL) << "sample " << n;
         l = r = 0.0f;
     }
     for (const float v : { filter.left.ic1eq, filter.left.ic2eq, filter.right.ic1eq, filter.right.ic2eq })

@@ -268,43 +268,57 @@ TEST_P (FactoryPrograms, ListTheirValues)
     EXPECT_EQ (program.values, expected.values);
 }
 
-TEST_P (FactoryPrograms, ApplySetsListedValuesAndDefaultsTheRest)
-{
-    const auto& expected = programRows[GetParam()];
-    vantrel::VantrelProcessor p;
-
-    // Move every parameter away from its default first.
-    for (auto* param : p.getParameters())
-        param->setValueNotifyingHost (param->getDefaultValue() > 0.5f ? 0.1f : 0.9f);
-    p.varyState.ranges[0].store (0.3f);
-    p.varyState.rate.store (2);
-    p.varyState.countActive();
-
-    const int index = GetParam() + 1;
-    p.setCurrentProgram (index);
-    EXPECT_EQ (p.getCurrentProgram(), index);
-    EXPECT_EQ (p.getPresetName(), juce::String (expected.name));
-
-    for (auto* param : p.getParameters())
-    {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param);
-        const auto id = ranged->getParameterID();
-        float want = ranged->convertFrom0to1 (ranged->getDefaultValue());
-        for (const auto& [listed, value] : expected.values)
-            if (listed == id)
-                want = value;
-        const float got = p.getParameterTree().getRawParameterValue (id)->load();
-        EXPECT_NEAR (got, want, 1.0e-4f * juce::jmax (1.0f, std::abs (want))) << id;
-    }
-
-    EXPECT_EQ (p.varyState.ranges[0].load(), 0.0f);
-    EXPECT_EQ (p.varyState.rate.load(), 13);
-    EXPECT_EQ (p.varyState.activeCount.load(), 0);
-}
-
 INSTANTIATE_TEST_SUITE_P (Table, FactoryPrograms, ::testing::Range (0, (int) std::size (programRows)),
                           [] (const auto& testInfo) {
                               return juce::String (programRows[testInfo.param].name).removeCharacters (" ").toStdString();
+                          });
+
+// Loading program index (0, "Init", lists nothing) from any values and Vary ranges.
+class FactoryProgramLoad : public ::testing::TestWithParam<int> {};
+
+const ProgramRow initRow { "Init", {} };
+
+TEST_P (FactoryProgramLoad, SetsListedValuesDefaultsTheRestAndClearsVary)
+{
+    const int index = GetParam();
+    const auto& expected = index == 0 ? initRow : programRows[index - 1];
+    for (const float moved : { -1.0f, 0.37f })
+    {
+        vantrel::VantrelProcessor p;
+        // Every parameter away from its default first (-1: to the far side of it).
+        for (auto* param : p.getParameters())
+            param->setValueNotifyingHost (moved >= 0.0f ? moved : param->getDefaultValue() > 0.5f ? 0.1f : 0.9f);
+        p.varyState.ranges[0].store (0.3f);
+        p.varyState.rate.store (2);
+        p.varyState.countActive();
+
+        p.setCurrentProgram (index);
+        EXPECT_EQ (p.getCurrentProgram(), index);
+        EXPECT_EQ (p.getPresetName(), juce::String (expected.name));
+
+        for (auto* param : p.getParameters())
+        {
+            auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param);
+            ASSERT_NE (ranged, nullptr);
+            const auto id = ranged->getParameterID();
+            float want = ranged->convertFrom0to1 (ranged->getDefaultValue());
+            for (const auto& [listed, value] : expected.values)
+                if (listed == id)
+                    want = ranged->getNormalisableRange().snapToLegalValue (value);
+            const float got = p.getParameterTree().getRawParameterValue (id)->load();
+            EXPECT_NEAR (got, want, 1.0e-4f * juce::jmax (1.0f, std::abs (want))) << expected.name << " " << id;
+        }
+
+        EXPECT_EQ (p.varyState.ranges[0].load(), 0.0f);
+        EXPECT_EQ (p.varyState.rate.load(), 13);
+        EXPECT_EQ (p.varyState.activeCount.load(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, FactoryProgramLoad, ::testing::Range (0, (int) std::size (programRows) + 1),
+                          [] (const auto& testInfo) {
+                              const auto& row = testInfo.param == 0 ? initRow : programRows[testInfo.param - 1];
+                              return juce::String (row.name).removeCharacters (" ").toStdString();
                           });
 
 TEST (FactoryPrograms, OctaveRainResetsWhatItDoesNotList)

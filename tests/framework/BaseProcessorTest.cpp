@@ -1,6 +1,5 @@
-#include "TestProcessor.h"
-
-#include "engine/VantrelProcessor.h"
+#include "tests/support/FakePlayHead.h"
+#include "tests/support/TestProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +12,8 @@
 
 namespace
 {
-using ombrel::test::FakePlayHead;
-using ombrel::test::TestProcessor;
+using testsupport::FakePlayHead;
+using TestProcessor = testsupport::FrameProcessor;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
@@ -22,14 +21,13 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 //==============================================================================
 TEST (BaseProcessorConstruction, StartsWithInitAndTheDefaults)
 {
-    vantrel::VantrelProcessor p;
+    TestProcessor p ({ { "One", { { "level", 10.0f } } }, { "Two", {} } });
 
     const auto amount = p.getParameterTree().state.getProperty ("randomAmount");
     EXPECT_TRUE (amount.isDouble());
     EXPECT_EQ ((double) amount, 0.30000001192092896);
 
-    const char* names[] = { "Init", "Glass Shards", "Tape Confetti", "Slow Kaleidoscope", "Puppet Strings",
-                            "Octave Rain", "Live Shuffle", "Live Stutter Gate", "Live Cathedral", "Live Keys" };
+    const char* names[] = { "Init", "One", "Two" };
     ASSERT_EQ (p.getPrograms().size(), std::size (names));
     ASSERT_EQ (p.getNumPrograms(), (int) std::size (names));
     for (int i = 0; i < (int) std::size (names); ++i)
@@ -38,18 +36,20 @@ TEST (BaseProcessorConstruction, StartsWithInitAndTheDefaults)
         EXPECT_EQ (p.getProgramName (i), juce::String (names[i]));
     }
     EXPECT_TRUE (p.getPrograms()[0].values.empty());
+    EXPECT_EQ (p.getPrograms()[1].values.size(), 1u);
     EXPECT_EQ (p.getProgramName (-1), juce::String());
-    EXPECT_EQ (p.getProgramName (10), juce::String());
+    EXPECT_EQ (p.getProgramName (3), juce::String());
 
     EXPECT_EQ (p.getCurrentProgram(), 0);
     EXPECT_EQ (p.getPresetName(), juce::String ("Init"));
     EXPECT_EQ (p.getHistoryIndex(), -1);
     EXPECT_EQ (p.getHistorySize(), 0);
 
+    // The name is this build's; subtitle, accent and tail are the effect's.
     EXPECT_EQ (p.getName(), juce::String ("Quillmore Jostrel"));
-    EXPECT_EQ (p.getSubtitle(), juce::String ("random-playhead sampler"));
-    EXPECT_EQ (p.getAccentColour().getARGB(), 0xFFFFC24Au);
-    EXPECT_EQ (p.getTailLengthSeconds(), 25.0);
+    EXPECT_EQ (p.getSubtitle(), juce::String ("test effect"));
+    EXPECT_EQ (p.getAccentColour().getARGB(), juce::Colours::white.getARGB());
+    EXPECT_EQ (p.getTailLengthSeconds(), 1.0);
     EXPECT_TRUE (p.acceptsMidi());
     EXPECT_FALSE (p.producesMidi());
 
@@ -64,7 +64,7 @@ TEST (BaseProcessorConstruction, StartsWithInitAndTheDefaults)
 
 TEST (BaseProcessorConstruction, ExclusionsAreExact)
 {
-    vantrel::VantrelProcessor p;
+    TestProcessor p;
     for (auto* id : { "output", "gain", "volume", "mix" })
         EXPECT_FALSE (p.isRandomizable (id)) << id;
     for (auto* id : { "cutoff", "Mix", "mix ", "volumes", "" })
@@ -100,7 +100,7 @@ class BusesLayout : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P (BusesLayout, IsSupportedOnlyForStereoOrMonoInToStereoOut)
 {
     const auto& c = GetParam();
-    vantrel::VantrelProcessor p;
+    TestProcessor p;
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses.add (channelSet (c.input));
     layout.outputBuses.add (channelSet (c.output));
@@ -215,57 +215,32 @@ TEST (BlockFrame, FlushesDenormalsInsideAndRestoresTheCallersMode)
 //==============================================================================
 TEST (EffectiveValuePointer, UnknownIdsAreNull)
 {
-    vantrel::VantrelProcessor p;
-    for (auto* id : { "", "nope", "Cutoff", "cutoff ", "rv_rate" })
+    TestProcessor p;
+    for (auto* id : { "", "nope", "Level", "level ", "rv_rate" })
         EXPECT_EQ (p.getEffectiveValuePointer (id), nullptr) << id;
 }
 
-TEST (EffectiveValuePointer, FloatsHaveTheirOwnSlotOthersTheTreeValue)
-{
-    vantrel::VantrelProcessor p;
-    int floats = 0, others = 0;
-    for (auto* param : p.getParameters())
-    {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param);
-        ASSERT_NE (ranged, nullptr);
-        const auto id = ranged->getParameterID();
-        const auto* pointer = p.getEffectiveValuePointer (id);
-        const auto* raw = p.getParameterTree().getRawParameterValue (id);
-        ASSERT_NE (pointer, nullptr) << id;
-        EXPECT_EQ (pointer, p.getEffectiveValuePointer (id)) << "the same address on every call: " << id;
-        EXPECT_EQ (pointer->load(), raw->load()) << id;
-
-        if (dynamic_cast<juce::AudioParameterFloat*> (ranged) != nullptr)
-        {
-            ++floats;
-            EXPECT_NE (pointer, raw) << id;
-        }
-        else
-        {
-            ++others;
-            EXPECT_EQ (pointer, raw) << id;
-        }
-    }
-    EXPECT_EQ (floats, 24);
-    EXPECT_EQ (others, 14);
-}
-
-TEST (EffectiveValuePointer, IntegerParametersHaveTheirOwnSlot)
+TEST (EffectiveValuePointer, FloatAndIntegerParametersHaveTheirOwnSlotOthersTheTreeValue)
 {
     TestProcessor p;
-    EXPECT_NE (p.getEffectiveValuePointer ("steps"), p.getParameterTree().getRawParameterValue ("steps"));
+    for (auto* id : { "steps", "level", "freq" })
+    {
+        EXPECT_NE (p.getEffectiveValuePointer (id), p.getParameterTree().getRawParameterValue (id)) << id;
+        EXPECT_EQ (p.getEffectiveValuePointer (id), p.getEffectiveValuePointer (id)) << "the same address on every call: " << id;
+    }
     EXPECT_EQ (p.getEffectiveValuePointer ("toggle"), p.getParameterTree().getRawParameterValue ("toggle"));
     EXPECT_EQ (p.getEffectiveValuePointer ("mode"), p.getParameterTree().getRawParameterValue ("mode"));
     EXPECT_EQ (p.effective ("steps"), 5.0f);
+    EXPECT_EQ (p.effective ("level"), 50.0f);
     EXPECT_EQ (p.effective ("mode"), 1.0f);
 }
 
 TEST (EffectiveValuePointer, FollowsAParameterChangeBeforeTheNextBlock)
 {
     TestProcessor p;
-    p.setReal ("level", 25.0f);
+    p.set ("level", 25.0f);
     EXPECT_FLOAT_EQ (p.effective ("level"), 25.0f);
-    p.setReal ("freq", 440.0f);
+    p.set ("freq", 440.0f);
     EXPECT_NEAR (p.effective ("freq"), 440.0f, 1.0e-3f);
     EXPECT_EQ (p.effective ("freq"), p.raw ("freq"));
 }
@@ -303,7 +278,7 @@ TEST (EffectiveValuePointer, IsModulatedWhileARangeIsActive)
 //==============================================================================
 TEST (BlockFrame, ValuesOutsideZeroToOneNeverGiveNaN)
 {
-    vantrel::VantrelProcessor p;
+    TestProcessor p;
     p.setRateAndBufferSizeDetails (48000.0, 64);
     for (int i = 0; i < p.getParameters().size(); ++i)
         p.varyState.ranges[(size_t) i].store (0.5f);

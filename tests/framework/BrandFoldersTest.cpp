@@ -1,38 +1,13 @@
 #include "framework/BrandFolders.h"
 
-#include "tests/framework/TempFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace
 {
-using tests::TempFolder;
-
-// Points HOME at a temporary folder for the test's lifetime; JUCE finds the documents folder from
-// HOME's .config/user-dirs.dirs (XDG_DOCUMENTS_DIR), else HOME/Documents.
-class TemporaryHome
-{
-public:
-    explicit TemporaryHome (const juce::File& home)
-    {
-        if (const char* old = std::getenv ("HOME"))
-            previous = old;
-        ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~TemporaryHome()
-    {
-        if (previous.isNotEmpty())
-            ::setenv ("HOME", previous.toRawUTF8(), 1);
-        else
-            ::unsetenv ("HOME");
-    }
-
-private:
-    juce::String previous;
-};
+using testsupport::TempFolder;
+using testsupport::TemporaryHome;
 
 std::vector<juce::File> everythingBelow (const juce::File& folder)
 {

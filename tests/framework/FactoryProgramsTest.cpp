@@ -1,8 +1,6 @@
 // Factory programs: "Init" plus the effect's programs, loaded as undoable edits.
 #include "tests/MessagePump.h"
-#include "tests/framework/StateTestProcessor.h"
-
-#include "engine/VantrelProcessor.h"
+#include "tests/support/StateTest.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +19,8 @@ void moveAway (TestProcessor& p)
     p.set ("flag", 1.0f);
     p.set ("mode", 1.0f);
     for (auto* id : { "cutoff", "level", "steps" })
-        p.varyState.ranges[(size_t) p.varyState.indexOf (id)].store (0.4f);
+        setVaryRange (p, id, 0.4f);
     p.varyState.rate.store (2);
-    p.varyState.countActive();
 }
 
 struct ProgramChanges : juce::AudioProcessorListener
@@ -49,11 +46,6 @@ TEST (FactoryPrograms, InitComesFirstAndNamesAreFixed)
     EXPECT_EQ (p.getProgramName (-1), "");
     p.changeProgramName (1, "Renamed");
     EXPECT_EQ (p.getProgramName (1), "Bright");
-
-    vantrel::VantrelProcessor v;
-    EXPECT_EQ (v.getNumPrograms(), 10);
-    EXPECT_EQ (v.getProgramName (0), "Init");
-    EXPECT_EQ (v.getProgramName (10), "");
 }
 
 class ProgramIndexOutOfRange : public ::testing::TestWithParam<int> {};
@@ -184,32 +176,3 @@ TEST (FactoryPrograms, AHostThreadLoadsWithoutAnUndoEntry)
     testsupport::drainMessages();
     EXPECT_EQ (changes.count, 1);
 }
-
-class ProductProgram : public ::testing::TestWithParam<int> {};
-
-TEST_P (ProductProgram, EveryParameterTakesTheProgramsValueOrItsDefault)
-{
-    vantrel::VantrelProcessor p;
-    for (auto* param : p.getParameters())
-        param->setValueNotifyingHost (0.37f);
-    const int index = GetParam();
-    const auto& program = p.getPrograms()[(size_t) index];
-
-    p.setCurrentProgram (index);
-    EXPECT_EQ (p.getPresetName(), program.name);
-
-    for (auto* param : p.getParameters())
-    {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param);
-        ASSERT_NE (ranged, nullptr);
-        float expected = ranged->getDefaultValue();
-        for (const auto& [id, value] : program.values)
-            if (id == ranged->getParameterID())
-                expected = ranged->convertTo0to1 (ranged->getNormalisableRange().snapToLegalValue (value));
-        EXPECT_FLOAT_EQ (ranged->getValue(), ranged->convertTo0to1 (ranged->convertFrom0to1 (expected)))
-            << program.name << " " << ranged->getParameterID();
-    }
-    EXPECT_EQ (p.varyState.activeCount.load(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P (All, ProductProgram, ::testing::Range (0, 10));

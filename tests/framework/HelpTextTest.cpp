@@ -1,31 +1,9 @@
 #include "framework/HelpText.h"
-#include "engine/VantrelProcessor.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 namespace
 {
-TEST (HelpText, EveryParameterOfTheEffectHasItsOwnText)
-{
-    vantrel::VantrelProcessor processor;
-    std::set<juce::String> texts;
-    int count = 0;
-    for (auto* p : processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-        {
-            ++count;
-            const auto text = ombrel::helpText ("Vantrel", ranged->getParameterID());
-            EXPECT_TRUE (text.isNotEmpty()) << ranged->getParameterID();
-            texts.insert (text);
-        }
-
-    EXPECT_EQ (count, 38);
-    // A missing row would borrow the text of a shorter id ("l1rate" -> "rate").
-    EXPECT_EQ (texts.size(), 38u);
-}
-
 struct LookupCase
 {
     const char* effect;

@@ -1,4 +1,4 @@
-#include "TestProcessor.h"
+#include "tests/support/TestProcessor.h"
 
 #include "framework/NoteDivisions.h"
 #include "framework/ParameterLayout.h"
@@ -38,7 +38,24 @@ INSTANTIATE_TEST_SUITE_P (Table, ValueText, ::testing::Values (
 
 namespace
 {
-using ombrel::test::OneFloat;
+/** One float parameter with id "x" built by addFloat, on a processor of its own. */
+struct OneFloat
+{
+    OneFloat (float min, float max, float def, const char* unit, float centre)
+        : processor ([&] {
+              ombrel::ParameterLayout layout;
+              ombrel::addFloat (layout, "x", "X", min, max, def, unit, centre);
+              return layout;
+          }()),
+          parameter (*dynamic_cast<juce::AudioParameterFloat*> (processor.getParameter ("x"))),
+          ranged (parameter)
+    {
+    }
+
+    testsupport::TestProcessor processor;
+    juce::AudioParameterFloat& parameter;
+    juce::RangedAudioParameter& ranged; ///< the public face of the parameter (getText and friends)
+};
 
 TEST (ValueText, TheParameterUsesItAndIgnoresTheLength)
 {
@@ -195,7 +212,7 @@ TEST (AddFloat, KeepsJucesDefaultAttributes)
 
 TEST (AddChoiceAndBool, UseJucesTextsAndTheVersionHint)
 {
-    ombrel::test::LayoutProcessor p ([] {
+    testsupport::TestProcessor p ([] {
         ombrel::ParameterLayout layout;
         ombrel::addChoice (layout, "c", "Choice", { "One", "Two", "Three" }, 2);
         ombrel::addBool (layout, "b", "Flag", true);

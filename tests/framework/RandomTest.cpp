@@ -1,8 +1,10 @@
-#include "engine/VantrelProcessor.h"
+#include "tests/support/Counters.h"
+#include "tests/support/TestProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace
 {
@@ -17,13 +19,28 @@ Kind kindOf (const juce::RangedAudioParameter& p)
     return Kind::floating;
 }
 
-struct GestureCounter : public juce::AudioProcessorListener
+/** Floats (one skewed), an integer, choices of two, two and eight entries and three switches;
+    the effect keeps "source", "manual" and "freerun" from Random, the base "volume" and "mix". */
+struct RandomTestProcessor : testsupport::TestProcessor
 {
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++begins; }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++ends; }
-    int begins = 0, ends = 0;
+    RandomTestProcessor() : TestProcessor (makeLayout()) { addRandomExclusions ({ "source", "manual", "freerun" }); }
+
+    static Layout makeLayout()
+    {
+        ombrel::ParameterLayout layout;
+        ombrel::addChoice (layout, "source", "Source", { "Sample", "Live" }, 0);
+        ombrel::addFloat (layout, "pitch", "Pitch", -24.0f, 24.0f, 0.0f, "st", -1.0f);
+        ombrel::addBool (layout, "manual", "Manual", false);
+        ombrel::addChoice (layout, "fmode", "Filter Mode", { "Low-pass", "High-pass" }, 0);
+        ombrel::addFloat (layout, "cutoff", "Cutoff", 20.0f, 20000.0f, 20000.0f, "Hz", 1000.0f);
+        ombrel::addBool (layout, "l2sync", "LFO 2 Sync", true);
+        ombrel::addChoice (layout, "shape", "Shape", ombrel::lfoShapeNames(), 0);
+        layout.add (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { "steps", 1 }, "Steps", 0, 10, 5));
+        ombrel::addFloat (layout, "volume", "Volume", -24.0f, 24.0f, 0.0f, "dB", -1.0f);
+        ombrel::addFloat (layout, "mix", "Mix", 0.0f, 100.0f, 50.0f, "%", -1.0f);
+        ombrel::addBool (layout, "freerun", "Free Run", false);
+        return layout;
+    }
 };
 
 const char* const excludedIds[] = { "source", "manual", "freerun", "volume", "mix" };
@@ -71,7 +88,7 @@ protected:
         return ids;
     }
 
-    vantrel::VantrelProcessor processor;
+    RandomTestProcessor processor;
 };
 
 TEST_F (Random, AmountZeroMovesNothingButStillSetsEveryFloat)
@@ -82,11 +99,9 @@ TEST_F (Random, AmountZeroMovesNothingButStillSetsEveryFloat)
     processor.setRandomAmount (0.0f);
     const auto before = values();
 
-    GestureCounter gestures;
-    processor.addListener (&gestures);
+    testsupport::GestureCounter gestures (processor);
     for (int i = 0; i < 50; ++i)
         processor.randomize();
-    processor.removeListener (&gestures);
 
     int randomizableFloats = 0;
     for (auto* p : ranged())
@@ -95,8 +110,8 @@ TEST_F (Random, AmountZeroMovesNothingButStillSetsEveryFloat)
         if (kindOf (*p) == Kind::floating && processor.isRandomizable (p->getParameterID()))
             ++randomizableFloats;
     }
-    EXPECT_EQ (gestures.begins, 50 * randomizableFloats);
-    EXPECT_EQ (gestures.ends, gestures.begins);
+    EXPECT_EQ (gestures.beginCount, 50 * randomizableFloats);
+    EXPECT_EQ (gestures.endCount, gestures.beginCount);
 }
 
 TEST_F (Random, AmountOneReachesEveryChoiceFlipsBooleansAboutHalfAndSpansFloats)
@@ -253,10 +268,9 @@ TEST_F (Random, LeavesVaryRangesAndRateAlone)
     const int pitch = processor.varyState.indexOf ("pitch");
     ASSERT_GE (cutoff, 0);
     ASSERT_GE (pitch, 0);
-    processor.varyState.ranges[(size_t) cutoff].store (0.3f);
-    processor.varyState.ranges[(size_t) pitch].store (0.5f);
+    testsupport::setVaryRange (processor, cutoff, 0.3f);
+    testsupport::setVaryRange (processor, pitch, 0.5f);
     processor.varyState.rate.store (5);
-    processor.varyState.countActive();
     processor.setRandomAmount (1.0f);
 
     processor.randomize();

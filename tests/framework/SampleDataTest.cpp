@@ -1,6 +1,6 @@
 #include "framework/SampleData.h"
 
-#include "tests/framework/TempFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -16,7 +16,7 @@
 namespace
 {
 using ombrel::SampleData;
-using tests::TempFolder;
+using testsupport::TempFolder;
 
 const juce::String unreadable ("Unsupported or unreadable file");
 const juce::String empty ("File is empty");

@@ -1,12 +1,12 @@
 #include "framework/SampleLibrary.h"
 
-#include "tests/framework/TempFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-using tests::TempFolder;
+using testsupport::TempFolder;
 
 juce::StringArray relativeNames (const ombrel::SampleLibrary& library)
 {

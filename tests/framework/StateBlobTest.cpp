@@ -1,8 +1,6 @@
 // The state tree, its capture and apply, the host blob, and the Random amount.
 #include "tests/MessagePump.h"
-#include "tests/framework/StateTestProcessor.h"
-
-#include "engine/VantrelProcessor.h"
+#include "tests/support/StateTest.h"
 
 #include <gtest/gtest.h>
 
@@ -29,37 +27,6 @@ juce::String blobText (const juce::MemoryBlock& blob)
     return juce::String::fromUTF8 (bytes + 8, (int) blob.getSize() - 9);
 }
 
-/** Every observable piece of a processor's state, for "nothing changed" checks. */
-struct Observed
-{
-    std::vector<float> values;
-    std::vector<float> ranges;
-    int rate = 0;
-    int program = 0;
-    juce::String presetName;
-    float randomAmount = 0.0f;
-
-    static Observed of (ombrel::BaseProcessor& p)
-    {
-        Observed o;
-        for (auto* param : p.getParameters())
-            o.values.push_back (param->getValue());
-        for (size_t i = 0; i < p.varyState.entries.size(); ++i)
-            o.ranges.push_back (p.varyState.ranges[i].load());
-        o.rate = p.varyState.rate.load();
-        o.program = p.getCurrentProgram();
-        o.presetName = p.getPresetName();
-        o.randomAmount = p.getRandomAmount();
-        return o;
-    }
-
-    bool operator== (const Observed& other) const
-    {
-        return values == other.values && ranges == other.ranges && rate == other.rate && program == other.program
-            && presetName == other.presetName && randomAmount == other.randomAmount;
-    }
-};
-
 /** A processor moved away from every default: values, Vary ranges and rate, program, name,
     Random amount and "EXTRA" data. */
 void makeEverythingNonDefault (TestProcessor& p)
@@ -70,10 +37,9 @@ void makeEverythingNonDefault (TestProcessor& p)
     p.set ("steps", 11.0f);
     p.set ("flag", 1.0f);
     p.set ("mode", 1.0f);
-    p.varyState.ranges[(size_t) p.varyState.indexOf ("cutoff")].store (0.375f);
-    p.varyState.ranges[(size_t) p.varyState.indexOf ("steps")].store (0.125f);
+    setVaryRange (p, "cutoff", 0.375f);
+    setVaryRange (p, "steps", 0.125f);
     p.varyState.rate.store (4);
-    p.varyState.countActive();
     p.setPresetName ("My sound");
     p.setRandomAmount (0.75f);
     p.sample = "/some/where/loop.wav";
@@ -231,34 +197,6 @@ TEST (HostRestore, RoundTripGivesBackEverything)
     EXPECT_EQ (save (p), blob);
 }
 
-TEST (HostRestore, RoundTripOfTheProductsParameters)
-{
-    vantrel::VantrelProcessor source;
-    juce::Random random (77);
-    for (auto* param : source.getParameters())
-        param->setValueNotifyingHost (random.nextFloat());
-    for (size_t i = 0; i < source.varyState.entries.size(); ++i)
-        if (source.varyState.entries[i] != nullptr)
-            source.varyState.ranges[i].store (0.5f * random.nextFloat());
-    source.varyState.rate.store (2);
-    source.varyState.countActive();
-    const auto blob = save (source);
-
-    vantrel::VantrelProcessor p;
-    restore (p, blob);
-    ASSERT_EQ (p.getParameters().size(), 38);
-    for (int i = 0; i < p.getParameters().size(); ++i)
-    {
-        auto* a = dynamic_cast<juce::RangedAudioParameter*> (source.getParameters()[i]);
-        auto* b = dynamic_cast<juce::RangedAudioParameter*> (p.getParameters()[i]);
-        EXPECT_FLOAT_EQ (b->convertFrom0to1 (b->getValue()), a->convertFrom0to1 (a->getValue())) << a->getParameterID();
-    }
-    for (size_t i = 0; i < p.varyState.entries.size(); ++i)
-        EXPECT_EQ (p.varyState.ranges[i].load(), source.varyState.ranges[i].load()) << i;
-    EXPECT_EQ (p.varyState.rate.load(), 2);
-    EXPECT_EQ (save (p), blob);
-}
-
 TEST (HostRestore, PartialBlobSetsTheRestToDefaultsWithoutGestures)
 {
     TestProcessor p;
@@ -323,20 +261,20 @@ TEST (HostRestore, LowerCaseRootIsAcceptedAndTheLiveTreeStaysParams)
 
 TEST (HostRestore, PresetIndexIsTakenWithoutApplyingTheProgram)
 {
-    vantrel::VantrelProcessor reference;
-    reference.setCurrentProgram (5);
-    const auto programFive = save (reference);
+    TestProcessor reference;
+    reference.setCurrentProgram (3);
+    const auto programThree = save (reference);
 
-    vantrel::VantrelProcessor source;
-    source.setCurrentProgram (5);
+    TestProcessor source;
+    source.setCurrentProgram (3);
     for (auto* param : source.getParameters())
         param->setValueNotifyingHost (0.5f * param->getValue() + 0.21f);
     const auto blob = save (source);
-    ASSERT_NE (blob, programFive);
+    ASSERT_NE (blob, programThree);
 
-    vantrel::VantrelProcessor p;
+    TestProcessor p;
     restore (p, blob);
-    EXPECT_EQ (p.getCurrentProgram(), 5);
+    EXPECT_EQ (p.getCurrentProgram(), 3);
     for (int i = 0; i < p.getParameters().size(); ++i)
     {
         auto* a = dynamic_cast<juce::RangedAudioParameter*> (source.getParameters()[i]);

@@ -1,6 +1,6 @@
 // The undo history: snapshots around edits, the snapshot compare, undo and redo.
 #include "tests/MessagePump.h"
-#include "tests/framework/StateTestProcessor.h"
+#include "tests/support/StateTest.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +11,6 @@ using namespace statetest;
 
 namespace
 {
-void setRange (TestProcessor& p, const char* id, float range)
-{
-    p.varyState.ranges[(size_t) p.varyState.indexOf (id)].store (range);
-    p.varyState.countActive();
-}
-
-float rangeOf (TestProcessor& p, const char* id)
-{
-    return p.varyState.ranges[(size_t) p.varyState.indexOf (id)].load();
-}
-
 juce::ValueTree stateWith (std::initializer_list<std::pair<const char*, double>> params)
 {
     juce::ValueTree state ("PARAMS");
@@ -143,10 +132,10 @@ TEST (UndoHistory, CanUndoAtIndexZeroWhenTheStateChangedSince)
     EXPECT_FALSE (p.canUndo());
     p.set ("mode", 2.0f);
     EXPECT_TRUE (p.canUndo());
-    setRange (p, "level", 0.0f);
+    setVaryRange (p, "level", 0.0f);
     p.set ("mode", 0.0f);
     EXPECT_FALSE (p.canUndo());
-    setRange (p, "level", 0.25f);
+    setVaryRange (p, "level", 0.25f);
     EXPECT_TRUE (p.canUndo()) << "a Vary range is part of the state";
 }
 
@@ -156,14 +145,14 @@ TEST (UndoHistory, UndoAndRedoAcrossProgramsAndVaryEdits)
     p.sample = "kept.wav";
     p.performEdit ([&] { p.set ("cutoff", 4321.0f); p.set ("mode", 1.0f); });
     p.recordHistory();
-    setRange (p, "cutoff", 0.3f); // a Vary drag records around itself
+    setVaryRange (p, "cutoff", 0.3f); // a Vary drag records around itself
     p.recordHistory();
     p.performEdit ([&] { p.varyState.rate.store (7); });
     ASSERT_EQ (p.getHistorySize(), 4);
 
     p.setCurrentProgram (1);
     EXPECT_FLOAT_EQ (p.real ("cutoff"), 8000.0f);
-    EXPECT_FLOAT_EQ (rangeOf (p, "cutoff"), 0.0f);
+    EXPECT_FLOAT_EQ (varyRange (p, "cutoff"), 0.0f);
     EXPECT_EQ (p.varyState.rate.load(), 13);
     ASSERT_EQ (p.getHistorySize(), 5);
 
@@ -171,16 +160,16 @@ TEST (UndoHistory, UndoAndRedoAcrossProgramsAndVaryEdits)
     EXPECT_FLOAT_EQ (p.real ("cutoff"), 4321.0f);
     EXPECT_FLOAT_EQ (p.real ("mode"), 1.0f);
     EXPECT_FLOAT_EQ (p.real ("steps"), 4.0f);
-    EXPECT_FLOAT_EQ (rangeOf (p, "cutoff"), 0.3f);
+    EXPECT_FLOAT_EQ (varyRange (p, "cutoff"), 0.3f);
     EXPECT_EQ (p.varyState.activeCount.load(), 1);
     EXPECT_EQ (p.varyState.rate.load(), 7);
     EXPECT_EQ (p.sample, "kept.wav");
 
     p.undo();
     EXPECT_EQ (p.varyState.rate.load(), 13);
-    EXPECT_FLOAT_EQ (rangeOf (p, "cutoff"), 0.3f);
+    EXPECT_FLOAT_EQ (varyRange (p, "cutoff"), 0.3f);
     p.undo();
-    EXPECT_FLOAT_EQ (rangeOf (p, "cutoff"), 0.0f);
+    EXPECT_FLOAT_EQ (varyRange (p, "cutoff"), 0.0f);
     EXPECT_EQ (p.varyState.activeCount.load(), 0);
     EXPECT_FLOAT_EQ (p.real ("cutoff"), 4321.0f);
     p.undo();
@@ -191,7 +180,7 @@ TEST (UndoHistory, UndoAndRedoAcrossProgramsAndVaryEdits)
         p.redo();
     EXPECT_FLOAT_EQ (p.real ("cutoff"), 8000.0f);
     EXPECT_FLOAT_EQ (p.real ("steps"), 8.0f);
-    EXPECT_FLOAT_EQ (rangeOf (p, "cutoff"), 0.0f);
+    EXPECT_FLOAT_EQ (varyRange (p, "cutoff"), 0.0f);
     EXPECT_FALSE (p.canRedo());
 }
 

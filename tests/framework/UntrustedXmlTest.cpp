@@ -1,5 +1,5 @@
 #include "framework/UntrustedXml.h"
-#include "engine/VantrelProcessor.h"
+#include "tests/support/TestProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,7 @@ TEST (UntrustedXml, NestingIsLimited)
 // Whatever the state writer produces must read back: escaped text in every form JUCE writes.
 TEST (UntrustedXml, AcceptsEveryCapturedState)
 {
-    vantrel::VantrelProcessor processor;
+    testsupport::StateProcessor processor;
     auto state = processor.captureState();
     state.getOrCreateChildWithName ("EXTRA", nullptr)
         .setProperty ("sample", juce::String::fromUTF8 ("/tmp/a \"b\" & <c> 'd'\t\r\nü€😀.wav") + juce::String::charToString (6)

@@ -1,7 +1,9 @@
 #include "framework/BrandFolders.h"
 #include "framework/UserPresets.h"
-#include "engine/VantrelProcessor.h"
-#include "TemporaryHome.h"
+#include "tests/support/Counters.h"
+#include "tests/support/StateSnapshots.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -16,36 +18,25 @@
 
 namespace
 {
-/** The product processor, recording what reaches its "EXTRA" hook. */
-struct RecordingProcessor : public vantrel::VantrelProcessor
+/** A skewed and a linear float, a choice and a switch, and five programs. */
+struct PresetProcessor : testsupport::TestProcessor
 {
-    void readExtraState (const juce::ValueTree& extra) override
+    PresetProcessor() : TestProcessor (makeLayout(), { { "One", {} }, { "Two", {} }, { "Three", {} }, { "Four", {} }, { "Five", {} } }) {}
+
+    static Layout makeLayout()
     {
-        ++extraReads;
-        lastExtraValid = extra.isValid();
-        vantrel::VantrelProcessor::readExtraState (extra);
+        ombrel::ParameterLayout layout;
+        ombrel::addFloat (layout, "pitch", "Pitch", -24.0f, 24.0f, 0.0f, "st", -1.0f);
+        ombrel::addChoice (layout, "fmode", "Filter Mode", { "Low-pass", "High-pass" }, 0);
+        ombrel::addFloat (layout, "cutoff", "Cutoff", 20.0f, 20000.0f, 20000.0f, "Hz", 1000.0f);
+        ombrel::addBool (layout, "l1sync", "LFO 1 Sync", true);
+        return layout;
     }
-
-    int extraReads = 0;
-    bool lastExtraValid = false;
 };
-
-struct ChangeCounter : public juce::ChangeListener
-{
-    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
-    int count = 0;
-};
-
 class UserPresets : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (ombrel::userPresetFolder().isAChildOf (home.dir));
-        processor.addChangeListener (&changes);
-    }
-
-    void TearDown() override { processor.removeChangeListener (&changes); }
+    void SetUp() override { ASSERT_TRUE (ombrel::userPresetFolder().isAChildOf (home.dir)); }
 
     int changeMessages()
     {
@@ -63,35 +54,14 @@ protected:
         return file;
     }
 
-    void setReal (const juce::String& id, float value)
-    {
-        auto* p = processor.getParameter (id);
-        ASSERT_NE (p, nullptr);
-        p->setValueNotifyingHost (p->convertTo0to1 (value));
-    }
+    void setReal (const char* id, float value) { processor.set (id, value); }
+    float real (const char* id) const { return processor.real (id); }
+    void setVaryRange (const juce::String& id, float range) { testsupport::setVaryRange (processor, id, range); }
+    float varyRange (const juce::String& id) const { return testsupport::varyRange (processor, id); }
 
-    float real (const juce::String& id) const
-    {
-        auto* p = processor.getParameter (id);
-        return p != nullptr ? p->convertFrom0to1 (p->getValue()) : -12345.0f;
-    }
-
-    void setVaryRange (const juce::String& id, float range)
-    {
-        const int index = processor.varyState.indexOf (id);
-        ASSERT_GE (index, 0);
-        processor.varyState.ranges[(size_t) index].store (range);
-        processor.varyState.countActive();
-    }
-
-    float varyRange (const juce::String& id) const
-    {
-        return processor.varyState.ranges[(size_t) processor.varyState.indexOf (id)].load();
-    }
-
-    testing_support::TemporaryHome home;
-    RecordingProcessor processor;
-    ChangeCounter changes;
+    testsupport::TemporaryHome home;
+    PresetProcessor processor;
+    testsupport::ChangeCounter changes { processor };
 };
 
 //==============================================================================
@@ -199,9 +169,7 @@ TEST_F (UserPresets, FileIsTheCapturedStateInJuceTextFormat)
 {
     // After a host restore the live tree carries "preset", which the file keeps.
     processor.setCurrentProgram (5);
-    juce::MemoryBlock blob;
-    processor.getStateInformation (blob);
-    processor.setStateInformation (blob.getData(), (int) blob.getSize());
+    testsupport::restore (processor, testsupport::save (processor));
     setVaryRange ("cutoff", 0.25f);
 
     ASSERT_TRUE (ombrel::saveUserPreset (processor, "Format", ""));
@@ -232,7 +200,7 @@ TEST_F (UserPresets, FileIsTheCapturedStateInJuceTextFormat)
             EXPECT_TRUE (i + 1 < text.size() && text[i + 1] == '\n') << "at " << i;
         }
     }
-    EXPECT_GT (lines, 40);
+    EXPECT_GT (lines, processor.getParameters().size());
 
     const auto xml = juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));
     ASSERT_NE (xml, nullptr);
@@ -249,9 +217,7 @@ TEST_F (UserPresets, FileIsTheCapturedStateInJuceTextFormat)
 TEST_F (UserPresets, LoadingAPresetSavedAfterARestoreKeepsTheProgram)
 {
     processor.setCurrentProgram (5);
-    juce::MemoryBlock blob;
-    processor.getStateInformation (blob);
-    processor.setStateInformation (blob.getData(), (int) blob.getSize());
+    testsupport::restore (processor, testsupport::save (processor));
     ASSERT_TRUE (ombrel::saveUserPreset (processor, "Restored", ""));
 
     processor.setCurrentProgram (2);

@@ -1,4 +1,5 @@
-#include "TestProcessor.h"
+#include "tests/support/FakePlayHead.h"
+#include "tests/support/TestProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@
 
 namespace
 {
-using ombrel::test::FakePlayHead;
-using ombrel::test::TestProcessor;
+using testsupport::FakePlayHead;
+using TestProcessor = testsupport::FrameProcessor;
 
 /** Runs blocks and reports at which blocks a new Vary step began. A step shows as a change of
     the offsets after they had settled (the glide is far shorter than any step used here). */
@@ -268,10 +269,10 @@ TEST (VaryClock, WithNoActiveRangeTheHostIsNotAskedAndValuesAreTheParameters)
     FakePlayHead head;
     head.set (120.0, true, 3.0);
     p.setPlayHead (&head);
-    p.setReal ("steps", 7.0f);
-    p.setReal ("level", 12.5f);
-    p.setReal ("freq", 3000.0f);
-    p.setReal ("mode", 2.0f);
+    p.set ("steps", 7.0f);
+    p.set ("level", 12.5f);
+    p.set ("freq", 3000.0f);
+    p.set ("mode", 2.0f);
 
     for (int k = 0; k < 50; ++k)
         p.runBlock (256);

@@ -1,4 +1,4 @@
-#include "TestProcessor.h"
+#include "tests/support/TestProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace
 {
-using ombrel::test::TestProcessor;
+using TestProcessor = testsupport::FrameProcessor;
 using Offsets = std::array<std::atomic<float>, ombrel::VaryState::maxEntries>;
 
 void fill (Offsets& offsets, float value)

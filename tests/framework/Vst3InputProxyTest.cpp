@@ -2,7 +2,8 @@
 // every call on, fitting an input bus that carries more channels than arranged.
 #include "framework/Vst3InputProxy.h"
 
-#include "TestProcessor.h"
+#include "tests/support/FakePlayHead.h"
+#include "tests/support/TestProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 namespace
 {
 using namespace Steinberg;
-using ombrel::test::TestProcessor;
+using TestProcessor = testsupport::FrameProcessor;
 
 /** Stands in for JUCE's VST 3 component: the processor's play head and an IAudioProcessor that
     records what reaches it. */
@@ -108,7 +109,7 @@ TEST (Vst3InputProxy, LeavesTheAnswerToJuceWithoutItsComponent)
     f.processor.setPlayHead (nullptr);
     EXPECT_EQ (f.audioProcessor(), nullptr);
 
-    ombrel::test::FakePlayHead otherPlayHead;
+    testsupport::FakePlayHead otherPlayHead;
     f.processor.setPlayHead (&otherPlayHead);
     EXPECT_EQ (f.audioProcessor(), nullptr);
     f.processor.setPlayHead (nullptr);

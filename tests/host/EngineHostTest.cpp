@@ -3,7 +3,7 @@
 
 #include "HostTool.h"
 
-#include "../engine/GateAnalysis.h"
+#include "../support/AudioMeasures.h"
 
 #include <gtest/gtest.h>
 
@@ -60,13 +60,13 @@ TEST_P (HostStutterGate, OnsetsFallOnTheStepGridToTheSample)
 
     const long n = r.audio.getNumSamples();
     const auto* left = r.audio.getReadPointer (0);
-    ASSERT_TRUE (gateanalysis::allFinite (left, n));
-    ASSERT_TRUE (gateanalysis::allFinite (r.audio.getReadPointer (1), n));
+    ASSERT_TRUE (measure::allFinite (left, n));
+    ASSERT_TRUE (measure::allFinite (r.audio.getReadPointer (1), n));
 
     const double stepLength = c.quarterNotes * 60.0 / c.bpm * 48000.0;
     // After a gate closes the filter's tail falls below -140 dB within a few dozen samples, but
     // not always to exact zero before the next step.
-    const auto onsets = gateanalysis::onsets (left, n, 100, 1.0e-7f);
+    const auto onsets = measure::onsets (left, n, 100, 1.0e-7f);
     // The first step plays from a history that is still silent; every later step is an onset.
     ASSERT_EQ (onsets.size(), (size_t) std::ceil ((double) n / stepLength) - 1);
     for (size_t k = 0; k < onsets.size(); ++k)
@@ -93,10 +93,10 @@ TEST (HostStutterGate, JumpsNeverStepFurtherThanTheCrossfadeAllows)
     const long from = 4800; // past the first attack
     for (int ch = 0; ch < 2; ++ch)
     {
-        ASSERT_TRUE (gateanalysis::allFinite (jumping.audio.getReadPointer (ch), n));
-        const float reference = gateanalysis::largestStep (steady.audio.getReadPointer (ch), n, from);
+        ASSERT_TRUE (measure::allFinite (jumping.audio.getReadPointer (ch), n));
+        const float reference = measure::largestStep (steady.audio.getReadPointer (ch), n, from);
         ASSERT_GT (reference, 0.02f);
         // Equal-power crossfades of two copies of the tone can reach sqrt 2 of one.
-        EXPECT_LE (gateanalysis::largestStep (jumping.audio.getReadPointer (ch), n, from), 1.6f * reference) << ch;
+        EXPECT_LE (measure::largestStep (jumping.audio.getReadPointer (ch), n, from), 1.6f * reference) << ch;
     }
 }

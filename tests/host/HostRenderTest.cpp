@@ -140,3 +140,18 @@ TEST (HostLifecycle, CreatePrepareProcessReleaseDestroyRepeatedly)
     EXPECT_EQ (run.get ("output.subnormal"), "0");
 }
 } // namespace
+
+// Live mode at "Live Mix" 0 passes the input through the volume alone: its peak moves by the
+// volume in decibels.
+class HostRenderVolume : public ::testing::TestWithParam<int> {};
+
+TEST_P (HostRenderVolume, MovesThePeakByTheVolumeInDecibels)
+{
+    const int decibels = GetParam();
+    const auto run = runHost ({ "render", "--param", "source=Live", "--param", "mix=0", "--param", "volume=" + std::to_string (decibels),
+                                "--input", "sine:441:-6", "--seconds", "0.5" });
+    expectClean (run);
+    EXPECT_NEAR (run.number ("output.peak_db"), -6.0 + decibels, 0.01) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P (Decibels, HostRenderVolume, ::testing::Values (-24, -6, 0, 12));

@@ -2,6 +2,8 @@
 // and a Sample program plays it on the step grid.
 #include "HostTool.h"
 
+#include "../support/AudioMeasures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,12 +15,12 @@ namespace
 constexpr double rate = 48000.0;
 constexpr double toneHz = 441.0;
 
-juce::File writeToneWav (const juce::File& file, double seconds = 4.0)
+juce::File writeToneWav (const juce::File& file, double seconds = 4.0, double fileRate = rate)
 {
-    juce::AudioBuffer<float> tone (1, (int) (seconds * rate));
+    juce::AudioBuffer<float> tone (1, (int) (seconds * fileRate));
     for (int i = 0; i < tone.getNumSamples(); ++i)
-        tone.setSample (0, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * toneHz * i / rate));
-    return hosttest::writeWav (file, tone, rate, 24) ? file : juce::File();
+        tone.setSample (0, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * toneHz * i / fileRate));
+    return hosttest::writeWav (file, tone, fileRate, 24) ? file : juce::File();
 }
 
 /** The plug-in's own blob ("VC2!", length, XML, zero byte) with only an "EXTRA" child. */
@@ -35,22 +37,6 @@ juce::File writeStateNaming (const juce::File& sample, const juce::File& stateFi
     blob.writeByte (0);
     stateFile.replaceWithData (blob.getData(), blob.getDataSize());
     return stateFile;
-}
-
-double rms (const float* data, int from, int to)
-{
-    double sum = 0.0;
-    for (int i = from; i < to; ++i)
-        sum += (double) data[i] * data[i];
-    return std::sqrt (sum / juce::jmax (1, to - from));
-}
-
-int zeroCrossings (const float* data, int from, int to)
-{
-    int n = 0;
-    for (int i = from + 1; i < to; ++i)
-        n += (data[i - 1] < 0.0f) != (data[i] < 0.0f) ? 1 : 0;
-    return n;
 }
 
 hosttest::HostRun render (const juce::File& state, const juce::File& out)
@@ -95,13 +81,13 @@ TEST (HostSample, ARestoredStateLoadsItsSampleAndTheProgramPlaysItOnTheStepGrid)
     int steps = 0;
     for (int start = 0; start + step <= audio.getNumSamples(); start += step)
     {
-        const double open = rms (left, start + 700, start + 3200);
-        const double closed = rms (left, start + 4800, start + step - 100);
+        const double open = measure::rms (left, start + 700, start + 3200);
+        const double closed = measure::rms (left, start + 4800, start + step - 100);
         EXPECT_GT (open, 0.05) << "step at " << start;
         EXPECT_LT (closed, open * 0.05) << "step at " << start;
 
         // The sample's tone: 441 Hz gives about 2 x 441 x 2500 / 48000 = 46 crossings.
-        const int crossings = zeroCrossings (left, start + 700, start + 3200);
+        const int crossings = measure::zeroCrossings (left, start + 700, start + 3200);
         EXPECT_NEAR (crossings, 2.0 * toneHz * 2500.0 / rate, 4.0) << "step at " << start;
         ++steps;
     }
@@ -129,3 +115,52 @@ TEST (HostSample, UnloadingTheModuleWhileADecodeRunsEndsCleanly)
         EXPECT_EQ (run.exitCode, 0) << settle << run.output;
     }
 }
+
+//==============================================================================
+// The pitch a note plays the sample at, by zero crossings: the file's rate is converted to the
+// host's, and with "Key Track" off every note plays the sample's own pitch.
+struct PitchCase
+{
+    const char* name;
+    double fileRate, hostRate;
+    bool keyTrack;
+    int note;
+    double hz;
+};
+
+void PrintTo (const PitchCase& c, std::ostream* os) { *os << c.name; }
+
+class HostSamplePitch : public ::testing::TestWithParam<PitchCase> {};
+
+TEST_P (HostSamplePitch, FollowsTheNoteAndKeepsTheFilesPitchAtAnyRate)
+{
+    const auto& c = GetParam();
+    const auto dir = hosttest::scratchDirectory();
+    const auto tone = writeToneWav (dir.getChildFile (juce::String ("tone ") + c.name + ".wav"), 2.0, c.fileRate);
+    ASSERT_TRUE (tone.existsAsFile());
+    const auto state = writeStateNaming (tone, dir.getChildFile (juce::String ("state ") + c.name + ".bin"));
+    const auto out = dir.getChildFile (juce::String ("pitch ") + c.name + ".wav");
+
+    // The gate open and no jumps: the note plays the file from its start.
+    const auto run = runHost ({ "render", "--state", state.getFullPathName().toStdString(), "--param", "length=100",
+                                "--param", "jump=0", "--param", "attack=1", "--param", c.keyTrack ? "keytrack=1" : "keytrack=0",
+                                "--rate", std::to_string ((int) c.hostRate), "--seconds", "0.6", "--block", "512",
+                                "--note", std::to_string (c.note) + ":100:0:1", "--settle", "1",
+                                "--out", out.getFullPathName().toStdString() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    double renderedRate = 0.0;
+    const auto audio = hosttest::readAudio (out, &renderedRate);
+    ASSERT_EQ (renderedRate, c.hostRate);
+    ASSERT_EQ (audio.getNumSamples(), (int) (0.6 * c.hostRate));
+    const auto hz = measure::frequency (audio.getReadPointer (0), (long) (0.05 * c.hostRate), audio.getNumSamples(), c.hostRate);
+    EXPECT_NEAR (hz, c.hz, 0.002 * c.hz);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, HostSamplePitch, ::testing::Values (
+    PitchCase { "File44k1AtHost48k", 44100.0, 48000.0, true, 60, toneHz },
+    PitchCase { "File48kAtHost44k1", 48000.0, 44100.0, true, 60, toneHz },
+    PitchCase { "OctaveUp", 44100.0, 48000.0, true, 72, 2.0 * toneHz },
+    PitchCase { "KeyTrackOffOctaveUp", 44100.0, 48000.0, false, 72, toneHz },
+    PitchCase { "KeyTrackOffOctaveDown", 48000.0, 48000.0, false, 48, toneHz }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });

@@ -1,5 +1,7 @@
 #include "HostTool.h"
 
+#include "../support/TemporaryFolder.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cerrno>
@@ -25,11 +27,7 @@ namespace
 struct Scratch
 {
     Scratch()
-        : dir (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getChildFile ("jostrel-host-tests-" + juce::String (juce::Time::currentTimeMillis()) + "-"
-                                  + juce::String (juce::Random::getSystemRandom().nextInt (1 << 30))))
     {
-        dir.createDirectory();
         // The plug-in must never see the real documents folder.
         const auto home = dir.getChildFile ("home");
         home.getChildFile ("Documents").createDirectory();
@@ -37,9 +35,8 @@ struct Scratch
         setenv ("XDG_DOCUMENTS_DIR", home.getChildFile ("Documents").getFullPathName().toRawUTF8(), 1);
     }
 
-    ~Scratch() { dir.deleteRecursively(); }
-
-    juce::File dir;
+    testsupport::TempFolder folder;
+    const juce::File& dir = folder.get();
 };
 
 Scratch& scratch()

@@ -2,7 +2,7 @@
 // each is either applied with the defaults and clamps of the state rules or changes nothing,
 // and no parameter is ever left at a value that is not a number.
 #include "tests/MessagePump.h"
-#include "tests/framework/StateTestProcessor.h"
+#include "tests/support/StateSnapshots.h"
 
 #include "engine/VantrelProcessor.h"
 #include "framework/StateValues.h"
@@ -12,37 +12,12 @@
 
 #include <cmath>
 
-using namespace statetest;
+using testsupport::restore;
+using testsupport::save;
 
 namespace
 {
-struct Snapshot
-{
-    std::vector<float> values, ranges;
-    int rate = 0, program = 0;
-    juce::String name;
-    float amount = 0.0f;
-
-    static Snapshot of (ombrel::BaseProcessor& p)
-    {
-        Snapshot s;
-        for (auto* param : p.getParameters())
-            s.values.push_back (param->getValue());
-        for (size_t i = 0; i < p.varyState.entries.size(); ++i)
-            s.ranges.push_back (p.varyState.ranges[i].load());
-        s.rate = p.varyState.rate.load();
-        s.program = p.getCurrentProgram();
-        s.name = p.getPresetName();
-        s.amount = p.getRandomAmount();
-        return s;
-    }
-
-    bool operator== (const Snapshot& o) const
-    {
-        return values == o.values && ranges == o.ranges && rate == o.rate && program == o.program && name == o.name
-            && amount == o.amount;
-    }
-};
+using testsupport::Observed;
 
 const juce::StringArray oddNumbers { "nan", "NaN", "-nan", "inf", "-inf", "Infinity", "-Infinity", "1e308", "-1e308",
                                      "1e39", "3.4028235e38", "1e-320", "1e999", "-1e999", "abc", "", "  12  ", "0x10",
@@ -87,7 +62,7 @@ protected:
     void feed (const void* data, size_t size)
     {
         ++cases;
-        const auto before = Snapshot::of (p);
+        const auto before = Observed::of (p);
         p.setStateInformation (size > 0 ? data : nullptr, (int) size);
         checkInvariants();
 
@@ -101,7 +76,7 @@ protected:
         // DTD entities, loops) is refused too.
         const bool safeText = validText && ombrel::isSafeXmlText (juce::String::fromUTF8 (text, textLength), 64);
         if (xml == nullptr || ! safeText || depthOf (*xml) > 64 || ! xml->getTagName().equalsIgnoreCase ("PARAMS"))
-            EXPECT_TRUE (Snapshot::of (p) == before) << "a rejected blob changed the state (case " << cases << ")";
+            EXPECT_TRUE (Observed::of (p) == before) << "a rejected blob changed the state (case " << cases << ")";
         else
         {
             checkApplied (*xml);
@@ -122,10 +97,10 @@ protected:
     {
         ++cases;
         const auto blob = blobFromText (xmlText);
-        const auto before = Snapshot::of (p);
+        const auto before = Observed::of (p);
         p.setStateInformation (blob.getData(), (int) blob.getSize());
         checkInvariants();
-        EXPECT_TRUE (Snapshot::of (p) == before) << "a too deep blob changed the state (case " << cases << ")";
+        EXPECT_TRUE (Observed::of (p) == before) << "a too deep blob changed the state (case " << cases << ")";
     }
     void feedXml (const juce::String& xmlText) { feed (blobFromText (xmlText)); }
 
@@ -227,7 +202,7 @@ protected:
         // parameter tree's normalising round trip may move the last digit).
         vantrel::VantrelProcessor fresh;
         restore (fresh, save (p));
-        const auto a = Snapshot::of (p), b = Snapshot::of (fresh);
+        const auto a = Observed::of (p), b = Observed::of (fresh);
         for (int i = 0; i < p.getParameters().size(); ++i)
         {
             auto* pa = dynamic_cast<juce::RangedAudioParameter*> (p.getParameters()[i]);
@@ -235,7 +210,7 @@ protected:
             EXPECT_NEAR (pa->convertFrom0to1 (pa->getValue()), pb->convertFrom0to1 (pb->getValue()),
                          1.0e-6f * (pa->getNormalisableRange().end - pa->getNormalisableRange().start)) << i << " case " << cases;
         }
-        EXPECT_TRUE (a.ranges == b.ranges && a.rate == b.rate && a.program == b.program && a.name == b.name && a.amount == b.amount) << cases;
+        EXPECT_TRUE (a.ranges == b.ranges && a.rate == b.rate && a.program == b.program && a.presetName == b.presetName && a.randomAmount == b.randomAmount) << cases;
     }
 
     juce::String baseText() const
