@@ -4,7 +4,7 @@
 #include "kit/SectionDice.h"
 #include "kit/layout/Tagging.h"
 #include "tests/MessagePump.h"
-#include "tests/framework/TestProcessor.h"
+#include "tests/support/TestProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,7 @@ struct Fixture
         return texts;
     }
 
-    ombrel::test::TestProcessor processor;
+    testsupport::FrameProcessor processor;
     const Result result = sections();
     juce::Component owner;
     juce::OwnedArray<juce::Component> components;
