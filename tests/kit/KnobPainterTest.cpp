@@ -21,7 +21,7 @@ const juce::Colour roleZeroArc { 0xFFD4874Bu };
 const juce::Colour trackColour { 0xFF363840u };
 const juce::Colour sage { 0xFF8FB88Du };
 
-/** A rotary slider with the painter's default sweep, drawn as a knob size px across. */
+/** A slider in an enabled parent, painted as a large knob with JUCE's default rotary sweep. */
 struct Knob
 {
     explicit Knob (double minimum = 0.0, double maximum = 1.0)
@@ -47,10 +47,10 @@ struct Knob
 
     float position() { return (float) slider.valueToProportionOfLength (slider.getValue()); }
 
-    Render render (float size, float scale, int role = 0)
+    Render render (float size, float scale)
     {
         const auto state = rv::KnobState::fromSlider (slider, position(), startAngle, endAngle);
-        return Render::paint (size, size, scale, [&] (juce::Graphics& g) { rv::paintKnob (g, { size, size }, state, role); });
+        return Render::paint (size, size, scale, [&] (juce::Graphics& g) { rv::paintKnob (g, { size, size }, state, 0); });
     }
 
     juce::Component parent;

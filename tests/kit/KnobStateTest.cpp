@@ -110,11 +110,14 @@ TEST (KnobState, PropertiesGiveModulationVaryAndArcColour)
 
 TEST (KnobState, MistypedOrNonFinitePropertiesCountAsAbsent)
 {
-    const juce::var bad[] = { juce::var (nan), juce::var (std::numeric_limits<double>::infinity()), juce::var ("0.3"),
-                              juce::var (juce::Array<juce::var> { 0.3 }), juce::var() };
-    for (const auto& value : bad)
+    const std::pair<const char*, juce::var> bad[] = { { "NaN", nan },
+                                                      { "infinity", std::numeric_limits<double>::infinity() },
+                                                      { "a string", "0.3" },
+                                                      { "an array", juce::Array<juce::var> { 0.3 } },
+                                                      { "void", {} } };
+    for (const auto& [what, value] : bad)
     {
-        SCOPED_TRACE (value.toString());
+        SCOPED_TRACE (what);
         juce::Slider slider;
         auto& properties = slider.getProperties();
         properties.set (rv::property::modDepth, value);
