@@ -38,12 +38,14 @@ set_target_properties(jostrel_juce PROPERTIES CXX_VISIBILITY_PRESET hidden C_VIS
 
 # Flags for the product's own code: JUCE's warning set. BaseProcessor::getParameter (id) hides
 # JUCE's deprecated getParameter (index) on purpose.
-add_library(jostrel_code_flags INTERFACE)
-target_link_libraries(jostrel_code_flags INTERFACE juce::juce_recommended_warning_flags)
-target_include_directories(jostrel_code_flags INTERFACE ${PROJECT_SOURCE_DIR})
+# The exception comes after JUCE's set on the command line, so it is a library of its own.
+add_library(jostrel_warning_exceptions INTERFACE)
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-    target_compile_options(jostrel_code_flags INTERFACE -Wno-overloaded-virtual)
+    target_compile_options(jostrel_warning_exceptions INTERFACE -Wno-overloaded-virtual)
 endif()
+add_library(jostrel_code_flags INTERFACE)
+target_link_libraries(jostrel_code_flags INTERFACE juce::juce_recommended_warning_flags jostrel_warning_exceptions)
+target_include_directories(jostrel_code_flags INTERFACE ${PROJECT_SOURCE_DIR})
 
 # A static library of the product's own code: one layer, linking only the layers below it.
 function(jostrel_add_layer target)

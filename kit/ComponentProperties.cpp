@@ -1,5 +1,7 @@
 #include "kit/ComponentProperties.h"
 
+#include <cmath>
+
 namespace rv
 {
 bool isOnDark (const juce::Component* component)
@@ -19,6 +21,25 @@ bool isOnDark (const juce::Component* component)
         top += ancestor->getY();
     }
     return false;
+}
+
+std::optional<double> numberProperty (const juce::Component& component, const juce::Identifier& key)
+{
+    const auto* value = component.getProperties().getVarPointer (key);
+    if (value == nullptr || ! (value->isInt() || value->isInt64() || value->isDouble()))
+        return {};
+    const double number = *value;
+    if (! std::isfinite (number))
+        return {};
+    return number;
+}
+
+std::optional<juce::Colour> colourProperty (const juce::Component& component, const juce::Identifier& key)
+{
+    const auto* value = component.getProperties().getVarPointer (key);
+    if (value == nullptr || ! (value->isInt() || value->isInt64()))
+        return {};
+    return juce::Colour ((juce::uint32) (juce::int64) *value);
 }
 
 void setOnDark (juce::Component& component)

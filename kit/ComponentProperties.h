@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 // The kit's vocabulary of component properties: a writer tags a component, a painter or scanner
 // reads the tag later. Every read has a default for a missing property, and a value of another
 // type converts as juce::var converts it. Message thread only.
@@ -43,4 +45,11 @@ bool isOnDark (const juce::Component* component);
 
 /** Marks the component and everything inside it as on a dark area, and repaints it. */
 void setOnDark (juce::Component& component);
+
+/** The property when it holds a finite number (int, int64 or double); nothing when it is
+    absent, of another type or not finite. */
+std::optional<double> numberProperty (const juce::Component& component, const juce::Identifier& key);
+
+/** The property when it holds an int or int64, as an ARGB colour; nothing otherwise. */
+std::optional<juce::Colour> colourProperty (const juce::Component& component, const juce::Identifier& key);
 } // namespace rv

@@ -1,0 +1,202 @@
+#include "kit/KnobBody.h"
+
+#include <KitData.h>
+
+#include <cmath>
+#include <map>
+
+namespace rv
+{
+namespace
+{
+constexpr int smallestBody = 8, largestBody = 1024;
+constexpr size_t cachedSizesBeforeClear = 48;
+
+int clampSize (int size)
+{
+    return juce::jlimit (smallestBody, largestBody, size);
+}
+
+juce::Colour alpha (juce::Colour colour, float fraction)
+{
+    return colour.withAlpha ((juce::uint8) juce::roundToInt (juce::jlimit (0.0f, 1.0f, fraction) * 255.0f));
+}
+
+juce::Rectangle<float> disc (juce::Point<float> centre, float radius)
+{
+    return { centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius };
+}
+
+juce::Path discPath (juce::Point<float> centre, float radius)
+{
+    juce::Path path;
+    path.addEllipse (disc (centre, radius));
+    return path;
+}
+
+const juce::Image& smallSource()
+{
+    static const auto image = juce::ImageFileFormat::loadFrom (kitdata::knobbodysmall_png, (size_t) kitdata::knobbodysmall_pngSize);
+    return image;
+}
+
+const juce::Image& largeSource()
+{
+    static const auto image = juce::ImageFileFormat::loadFrom (kitdata::knobbody_png, (size_t) kitdata::knobbody_pngSize);
+    return image;
+}
+
+/** The embedded image resampled to the size: halving steps while it is twice as large or more,
+    then one high-quality resample (bilinear in JUCE's software renderer). */
+juce::Image resampledBody (int size)
+{
+    auto source = size <= 96 && smallSource().isValid() ? smallSource() : largeSource();
+    if (! source.isValid())
+        source = smallSource();
+    if (! source.isValid())
+        return makeKnobBody (size);
+
+    while (source.getWidth() >= 2 * size)
+        source = source.rescaled (source.getWidth() / 2, source.getHeight() / 2, juce::Graphics::highResamplingQuality);
+    if (source.getWidth() != size || source.getHeight() != size)
+        source = source.rescaled (size, size, juce::Graphics::highResamplingQuality);
+    return source;
+}
+
+std::map<int, juce::Image>& bodyCache()
+{
+    static std::map<int, juce::Image> cache;
+    return cache;
+}
+} // namespace
+
+juce::Image knobBodyImage (int size)
+{
+    size = clampSize (size);
+    auto& cache = bodyCache();
+    if (const auto found = cache.find (size); found != cache.end())
+        return found->second;
+
+    if (cache.size() > cachedSizesBeforeClear)
+        cache.clear();
+    return cache.emplace (size, resampledBody (size)).first->second;
+}
+
+int knobBodyCacheSize()
+{
+    return (int) bodyCache().size();
+}
+
+juce::Image makeKnobBody (int size)
+{
+    const int n = clampSize (size);
+    juce::Image image (juce::Image::ARGB, n, n, true);
+    juce::Graphics g (image);
+
+    const float b = 0.375f * (float) n, g92 = 0.92f * b;
+    const juce::Point<float> c ((float) n / 2.0f, (float) n / 2.0f);
+
+    for (int k = 4; k >= 1; --k)
+    {
+        g.setColour (juce::Colour (0xFF2A1C12u).withAlpha ((juce::uint8) 0x12));
+        g.fillEllipse (disc (c.translated (0.0f, 0.07f * b * (float) k), b + 0.035f * b * (float) k));
+    }
+
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF4A4A4Fu), 0.0f, c.y - b, juce::Colour (0xFF131417u), 0.0f, c.y + b, false));
+    g.fillEllipse (disc (c, b));
+
+    g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha ((juce::uint8) 0x47), 0.0f, c.y - b,
+                                             juce::Colours::white.withAlpha ((juce::uint8) 0), 0.0f, c.y, false));
+    g.drawEllipse (disc (c, b - 0.03f * b), 0.05f * b);
+
+    g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x38));
+    g.fillEllipse (disc (c.translated (0.0f, 0.03f * b), g92 + 0.025f * b));
+
+    juce::ColourGradient cap (juce::Colour (0xFF2B2C31u), c.x - 0.35f * g92, c.y - 0.45f * g92,
+                              juce::Colour (0xFF111215u), c.x + 0.6f * g92, c.y + 0.9f * g92, true);
+    cap.addColour (0.55, juce::Colour (0xFF1C1D21u));
+    g.setGradientFill (cap);
+    g.fillEllipse (disc (c, g92));
+
+    g.setColour (juce::Colour (0xFF8E7E71u).withAlpha ((juce::uint8) 0x8C));
+    g.drawEllipse (disc (c, g92 - 0.008f * b), juce::jmax (0.016f * b, 1.0f));
+    return image;
+}
+
+void paintKnobBody (juce::Graphics& g, juce::Point<float> centre, float u, bool lit)
+{
+    if (! std::isfinite (u) || u <= 0.0f || ! std::isfinite (centre.x) || ! std::isfinite (centre.y))
+        return;
+
+    const float e = 22.5f * u;
+    const bool small = e < 13.0f;
+    const float cx = centre.x, cy = centre.y;
+    const auto transparentBlack = juce::Colours::black.withAlpha ((juce::uint8) 0);
+    const auto transparentWhite = juce::Colours::white.withAlpha ((juce::uint8) 0);
+
+    g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0xA6));
+    g.fillEllipse (disc (centre.translated (0.0f, 1.3f * u), 0.9f * u + e));
+
+    const float pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto body = knobBodyImage (juce::roundToInt (juce::jlimit (0.0f, (float) largestBody, 60.0f * u * pixelScale)));
+    if (body.isValid())
+    {
+        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+        g.setOpacity (1.0f);
+        g.drawImage (body, disc (centre, 30.0f * u), juce::RectanglePlacement::stretchToFit);
+    }
+
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF6A625Au).withAlpha ((juce::uint8) 0xE6), cx - 0.7f * e, cy - 0.7f * e,
+                                             juce::Colours::black.withAlpha ((juce::uint8) 0xCC), cx + 0.7f * e, cy + 0.7f * e, false));
+    g.drawEllipse (disc (centre, e - 0.6f * u), juce::jmax (1.3f * u, 0.9f));
+
+    g.setGradientFill (juce::ColourGradient (transparentBlack, cx - 0.2f * e, cy - 0.2f * e,
+                                             juce::Colours::black.withAlpha ((juce::uint8) 0xEB), cx + 0.6f * e, cy + 0.6f * e, false));
+    g.drawEllipse (disc (centre, e - 0.9f * u), juce::jmax (1.8f * u, 1.0f));
+
+    const juce::PathStrokeType shading (juce::jmax (2.4f * u, 1.2f), juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
+    for (int j = 0; j < 12; ++j)
+    {
+        const float pi = juce::MathConstants<float>::pi;
+        juce::Path arc;
+        arc.addCentredArc (cx, cy, 21.6f * u, 21.6f * u, 0.0f, (0.4f + 1.05f * (float) j / 12.0f) * pi,
+                           (0.4f + 1.05f * (float) (j + 1) / 12.0f) * pi, true);
+        g.setColour (alpha (juce::Colours::black, 0.35f + 0.6f * std::sin (((float) j + 0.5f) * pi / 12.0f)));
+        g.strokePath (arc, shading);
+    }
+
+    const auto warm = alpha (juce::Colour (0xFFE6A56Eu).interpolatedWith (juce::Colours::white, 0.4f), small ? 0.85f : 0.7f);
+    g.setGradientFill (juce::ColourGradient (warm, cx - 0.7f * e, cy - 0.7f * e, transparentWhite, cx + 0.15f * e, cy + 0.15f * e, false));
+    g.drawEllipse (disc (centre, e - 0.3f * u), juce::jmax (0.7f * u, 0.7f));
+
+    {
+        const float r = 20.7f * u;
+        juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (discPath (centre, r));
+
+        juce::ColourGradient shade (alpha (juce::Colour (0xFF3D3A37u), small ? 0.95f : 0.85f), cx - 0.4f * r, cy - 0.5f * r,
+                                    juce::Colour (0x000E0D0Du), cx - 0.4f * r + 1.45f * r, cy - 0.5f * r, true);
+        shade.addColour (0.45, juce::Colour (0xFF2A2826u).withAlpha ((juce::uint8) 0x73));
+        g.setGradientFill (shade);
+        g.fillEllipse (disc (centre, r));
+
+        g.setGradientFill (juce::ColourGradient (transparentBlack, cx, cy, juce::Colours::black.withAlpha ((juce::uint8) 0x8C),
+                                                 cx + 0.35f * r, cy + r, false));
+        g.fillEllipse (disc (centre, r));
+
+        if (small)
+        {
+            juce::Path arc;
+            arc.addCentredArc (cx, cy, 0.82f * r, 0.82f * r, 0.0f, -2.3f, -0.35f, true);
+            g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x40));
+            g.strokePath (arc, juce::PathStrokeType (juce::jmax (0.16f * r, 0.8f), juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        }
+    }
+
+    if (lit)
+    {
+        g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x0D));
+        g.fillEllipse (disc (centre, 20.7f * u));
+    }
+}
+} // namespace rv
