@@ -11,16 +11,16 @@ namespace rv::layout
 /** The area a grid section was given and the cells placed for it. */
 struct SectionFrame
 {
-    juce::String id, title;
+    juce::String id {}, title {};
     float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
     float measuredHeight = 0.0f;
-    juce::StringArray cells; // every cell placed for the section, in order, the dice cell excepted
-    juce::String diceCell;   // empty when the section has no dice cell
+    juce::StringArray cells {}; // every cell placed for the section, in order, the dice cell excepted
+    juce::String diceCell {};   // empty when the section has no dice cell
 };
 
 struct CellRect
 {
-    juce::String name;
+    juce::String name {};
     float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
     int rowKind = 3; // the kind of the row the cell came from; 3 for cells the solver makes
     int kind = 0;
@@ -30,7 +30,7 @@ struct CellRect
 /** The head of a column of a column grid: the column's title cell, painted as a pill. */
 struct ColumnHead
 {
-    juce::String id, text;
+    juce::String id {}, text {};
     float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
     int accent = 0; // resolved, never negative
     bool roundHead = false;
@@ -39,7 +39,7 @@ struct ColumnHead
 /** A caption the solver placed. */
 struct LabelRect
 {
-    juce::String text;
+    juce::String text {};
     float x = 0.0f, y = 0.0f, w = 0.0f, h = 14.0f;
 };
 
@@ -53,10 +53,10 @@ struct Result
     void place (juce::Component& component, const juce::String& cellName, float scale) const;
 
     int width = 0, height = 0; // design size in units, multiples of 8
-    std::vector<SectionFrame> frames; // grid sections in placement order
-    std::vector<CellRect> cells;
-    juce::StringArray warnings;       // texts about a description that fits badly
-    std::vector<ColumnHead> columnHeads;
-    std::vector<LabelRect> labels;
+    std::vector<SectionFrame> frames {}; // grid sections in placement order
+    std::vector<CellRect> cells {};
+    juce::StringArray warnings {};       // texts about a description that fits badly
+    std::vector<ColumnHead> columnHeads {};
+    std::vector<LabelRect> labels {};
 };
 } // namespace rv::layout

@@ -15,10 +15,10 @@ namespace rv::layout
     26-unit control (a combo box), every other kind a 24-unit control. */
 struct Cell
 {
-    juce::String id;        // the cell's name in the result; a parameter control's parameter id
+    juce::String id {};        // the cell's name in the result; a parameter control's parameter id
     int span = 1;           // width in density units
     int kind = 0;
-    juce::String label;     // caption placed by the solver; empty for none
+    juce::String label {};     // caption placed by the solver; empty for none
     bool knobAligned = false; // a control that is not a knob sits on the row's knob centre line
 };
 
@@ -28,15 +28,15 @@ struct Cell
 struct Row
 {
     int kind = 0;
-    std::vector<Cell> cells;
+    std::vector<Cell> cells {};
     int density = 1;
 };
 
 /** An item of a title bar (a section's, from the right edge leftwards, or a column's). */
 struct HeaderItem
 {
-    juce::String name;  // cell name
-    juce::String text;  // in a section's title bar its width decides the item's width
+    juce::String name {};  // cell name
+    juce::String text {};  // in a section's title bar its width decides the item's width
     bool pill = false;  // the cell gets kind 9 instead of 3
     int size = 0;       // side of the square cell in a column's title row
 };
@@ -45,19 +45,19 @@ struct HeaderItem
 struct HeaderChoice
 {
     int tag = 0;        // not read by the layout
-    juce::String name;  // cell name
-    juce::StringArray choices;
+    juce::String name {};  // cell name
+    juce::StringArray choices {};
     int value = 0;      // not read by the layout
 };
 
 /** One column of a column grid. */
 struct Column
 {
-    juce::String id;    // name of the column's title cell and of its head
-    juce::String text;  // painted on the head
-    std::vector<Row> rows;
+    juce::String id {};    // name of the column's title cell and of its head
+    juce::String text {};  // painted on the head
+    std::vector<Row> rows {};
     int accent = -1;    // accent colour index of the column; negative: the column's index
-    std::vector<HeaderItem> headerItems;
+    std::vector<HeaderItem> headerItems {};
     bool roundHead = false;
 };
 
@@ -86,18 +86,18 @@ struct Section
     bool stretches() const;
 
     int kind = Grid;
-    juce::String id;          // used in warnings, as the stem of the dice cell, by the section dice
-    juce::String title;       // painted upper-cased in the title bar
-    juce::String headerView;  // a 48-unit cell under the title bar; empty for none
-    std::vector<Row> rows;
-    std::vector<Column> columns; // when not empty the grid is laid out from them and rows is unused
-    std::vector<HeaderItem> headerItems;
-    std::vector<Section> children;
+    juce::String id {};          // used in warnings, as the stem of the dice cell, by the section dice
+    juce::String title {};       // painted upper-cased in the title bar
+    juce::String headerView {};  // a 48-unit cell under the title bar; empty for none
+    std::vector<Row> rows {};
+    std::vector<Column> columns {}; // when not empty the grid is laid out from them and rows is unused
+    std::vector<HeaderItem> headerItems {};
+    std::vector<Section> children {};
     bool stretch = false;     // in a band, a stretching child takes the band's spare width
     bool dice = true;         // a grid section gets a dice cell in its title bar
     float width = 0.0f, height = 0.0f; // measured
     float columnWidth = 0.0f; // measured: one column of a column grid
-    std::optional<HeaderChoice> headerChoice;
+    std::optional<HeaderChoice> headerChoice {};
 };
 
 /** Children side by side. */
