@@ -1,5 +1,6 @@
 // The help bar: what it finds for the component under the pointer, its dictionary, its pixels at
 // scales 1 and 2, and a real window under the virtual display with the pointer moved over it.
+#include "DesktopWindow.h"
 #include "MovePointer.h"
 #include "Render.h"
 #include "kit/ComponentProperties.h"
@@ -21,9 +22,9 @@ using kit_testing::Render;
 
 /** A parent (the editor) with whatever a case puts in it; the case returns the component under
     the pointer. */
-struct Editor
+struct Parent
 {
-    Editor() { parent.setBounds (0, 0, 600, 300); }
+    Parent() { parent.setBounds (0, 0, 600, 300); }
 
     template <typename T, typename... Args>
     T& add (juce::Component& into, Args&&... args)
@@ -41,7 +42,7 @@ struct Editor
     juce::OwnedArray<juce::Component> owner;
 };
 
-juce::Slider& knob (Editor& e, juce::Component& into, const juce::String& name = {})
+juce::Slider& knob (Parent& e, juce::Component& into, const juce::String& name = {})
 {
     auto& slider = e.add<juce::Slider> (into, name);
     slider.setRange (0.0, 100.0, 0.5);
@@ -55,22 +56,22 @@ TEST (HelpBarContent, FindsTitleValueAndSentenceOfTheControlUnderThePointer)
     struct Case
     {
         const char* what;
-        std::function<juce::Component* (Editor&)> build;
+        std::function<juce::Component* (Parent&)> build;
         rv::HelpContent shown;
     };
     const Case cases[] = {
         { "a knob control with help and its slider inside",
-          [] (Editor& e) -> juce::Component* {
+          [] (Parent& e) -> juce::Component* {
               auto& control = e.add<juce::Component> (e.parent);
               rv::setHelp (control, "Cutoff", "Filter cutoff frequency");
               return &knob (e, control);
           },
           { "Cutoff", "Filter cutoff frequency", "42.5 %" } },
         { "a button with its text only",
-          [] (Editor& e) -> juce::Component* { return &e.add<juce::TextButton> (e.parent, "SAVE"); },
+          [] (Parent& e) -> juce::Component* { return &e.add<juce::TextButton> (e.parent, "SAVE"); },
           { "Save", "", "" } },
         { "an unnamed combo box",
-          [] (Editor& e) -> juce::Component* {
+          [] (Parent& e) -> juce::Component* {
               auto& combo = e.add<juce::ComboBox> (e.parent);
               combo.addItemList ({ "1/8", "1/4" }, 1);
               combo.setSelectedId (2, juce::dontSendNotification);
@@ -78,32 +79,32 @@ TEST (HelpBarContent, FindsTitleValueAndSentenceOfTheControlUnderThePointer)
           },
           { "Choice", "", "1/4" } },
         { "a slider named LFO RATE: the longer keyword first",
-          [] (Editor& e) -> juce::Component* { return &knob (e, e.parent, "LFO RATE"); },
+          [] (Parent& e) -> juce::Component* { return &knob (e, e.parent, "LFO RATE"); },
           { "LFO Rate", "Speed of the LFO", "42.5 %" } },
         { "a control named GATE THRESHOLD",
-          [] (Editor& e) -> juce::Component* { return &e.add<juce::Component> (e.parent, "GATE THRESHOLD"); },
+          [] (Parent& e) -> juce::Component* { return &e.add<juce::Component> (e.parent, "GATE THRESHOLD"); },
           { "", "", "" } },
         { "a button named GATE THRESHOLD",
-          [] (Editor& e) -> juce::Component* {
+          [] (Parent& e) -> juce::Component* {
               auto& button = e.add<juce::TextButton> (e.parent);
               button.setName ("GATE THRESHOLD");
               return &button;
           },
           { "Gate Threshold", "Level above which the effect reacts", "" } },
         { "an explicit empty help name with a text: no title, the idle text shows",
-          [] (Editor& e) -> juce::Component* {
+          [] (Parent& e) -> juce::Component* {
               auto& control = e.add<juce::Component> (e.parent);
               rv::setHelp (control, "", "Some help");
               return &control;
           },
           { "", "Some help", "" } },
-        { "the pointer over the parent itself", [] (Editor& e) -> juce::Component* { return &e.parent; }, { "", "", "" } },
-        { "the pointer over nothing", [] (Editor&) -> juce::Component* { return nullptr; }, { "", "", "" } },
+        { "the pointer over the parent itself", [] (Parent& e) -> juce::Component* { return &e.parent; }, { "", "", "" } },
+        { "the pointer over nothing", [] (Parent&) -> juce::Component* { return nullptr; }, { "", "", "" } },
         { "a component outside the parent",
-          [] (Editor& e) -> juce::Component* { return e.owner.add (new juce::TextButton ("OUTSIDE")); },
+          [] (Parent& e) -> juce::Component* { return e.owner.add (new juce::TextButton ("OUTSIDE")); },
           { "", "", "" } },
         { "a button with a tooltip and a name",
-          [] (Editor& e) -> juce::Component* {
+          [] (Parent& e) -> juce::Component* {
               auto& button = e.add<juce::TextButton> (e.parent, "LOAD");
               button.setName ("OPEN FILE");
               button.setTooltip ("Load a sample");
@@ -111,21 +112,21 @@ TEST (HelpBarContent, FindsTitleValueAndSentenceOfTheControlUnderThePointer)
           },
           { "Open File", "Load a sample", "" } },
         { "a button with a tooltip and its text only",
-          [] (Editor& e) -> juce::Component* {
+          [] (Parent& e) -> juce::Component* {
               auto& button = e.add<juce::TextButton> (e.parent, "LOAD");
               button.setTooltip ("Load a sample");
               return &button;
           },
           { "Load", "Load a sample", "" } },
         { "a tooltip alone becomes the title, with a sentence from the dictionary",
-          [] (Editor& e) -> juce::Component* {
+          [] (Parent& e) -> juce::Component* {
               auto& button = e.add<juce::TextButton> (e.parent);
               button.setTooltip ("DELAY MIX");
               return &button;
           },
           { "Delay Mix", "Amount of delay", "" } },
         { "help on an ancestor wins over a tooltip above it",
-          [] (Editor& e) -> juce::Component* {
+          [] (Parent& e) -> juce::Component* {
               auto& group = e.add<juce::TextButton> (e.parent, "GROUP");
               group.setTooltip ("Group tooltip");
               auto& control = e.add<juce::Component> (group);
@@ -134,14 +135,14 @@ TEST (HelpBarContent, FindsTitleValueAndSentenceOfTheControlUnderThePointer)
           },
           { "Mix", "Balance between the dry and processed signal", "" } },
         { "a slider's own name fills in when the help has none",
-          [] (Editor& e) -> juce::Component* {
+          [] (Parent& e) -> juce::Component* {
               auto& control = e.add<juce::Component> (e.parent);
               control.getProperties().set (rv::property::helpName, juce::var());
               return &knob (e, control, "REV SIZE");
           },
           { "Rev Size", "Size of the reverb space", "42.5 %" } },
         { "help properties of another type are converted",
-          [] (Editor& e) -> juce::Component* {
+          [] (Parent& e) -> juce::Component* {
               auto& control = e.add<juce::Component> (e.parent);
               control.getProperties().set (rv::property::helpName, 42);
               control.getProperties().set (rv::property::helpText, 1.5);
@@ -152,7 +153,7 @@ TEST (HelpBarContent, FindsTitleValueAndSentenceOfTheControlUnderThePointer)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        Editor editor;
+        Parent editor;
         auto* under = c.build (editor);
         const auto shown = rv::helpFor (under, &editor.parent);
         EXPECT_EQ (shown.title, c.shown.title);
@@ -160,7 +161,7 @@ TEST (HelpBarContent, FindsTitleValueAndSentenceOfTheControlUnderThePointer)
         EXPECT_EQ (shown.value, c.shown.value);
     }
 
-    Editor editor;
+    Parent editor;
     EXPECT_EQ (rv::helpFor (&knob (editor, editor.parent, "CUTOFF"), nullptr), rv::HelpContent {}) << "no parent: nothing";
 }
 
@@ -319,11 +320,6 @@ TEST (HelpBarPaint, TenThousandCharactersOfHelpEndWithinTheBar)
 //==============================================================================
 // In a real window on the virtual display.
 
-bool hasDisplay()
-{
-    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
-}
-
 /** The bar, counting its paints. */
 struct CountingBar : rv::HelpBar
 {
@@ -335,9 +331,10 @@ struct CountingBar : rv::HelpBar
     int paints = 0;
 };
 
-struct Window : juce::Component
+/** An editor with a knob, a button and the bar. */
+struct Editor : juce::Component
 {
-    Window()
+    Editor()
     {
         knob = std::make_unique<juce::Slider> ("CUTOFF");
         knob->setRange (0.0, 100.0, 1.0);
@@ -350,12 +347,7 @@ struct Window : juce::Component
         bar.setBounds (0, 274, 600, 26);
         bar.idleText = "random-playhead sampler";
         addAndMakeVisible (bar);
-        setBounds (100, 100, 600, 300);
-        addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        setVisible (true);
     }
-
-    ~Window() override { removeFromDesktop(); }
 
     void moveTo (juce::Point<int> local) { kit_testing::movePointer (localPointToGlobal (local)); }
 
@@ -377,10 +369,9 @@ struct Window : juce::Component
 
 TEST (HelpBarWindow, FollowsThePointerAndRestsWithoutRepainting)
 {
-    if (! hasDisplay())
-        GTEST_SKIP() << "needs a display (run under xvfb-run)";
-
-    Window window;
+    ASSERT_TRUE (kit_testing::hasDisplay()) << "run under an X display (xvfb-run)";
+    Editor window;
+    const kit_testing::DesktopWindow desktop (window, { 100, 100, 600, 300 });
     testsupport::pumpMessages (100);
 
     window.moveTo ({ 80, 80 });
