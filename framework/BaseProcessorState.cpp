@@ -188,7 +188,11 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
                 tree.appendChild (child, nullptr);
             }
 
-    const int preset = readIntValue (tree.getProperty (presetProperty), 0);
+    // An index outside the program list counts as none: the host reads it back as a normalised
+    // value, which must lie in 0..1.
+    int preset = readIntValue (tree.getProperty (presetProperty), 0);
+    if (! juce::isPositiveAndBelow (preset, getNumPrograms()))
+        preset = 0;
     const auto name = tree.hasProperty (presetNameProperty) ? tree.getProperty (presetNameProperty).toString() : juce::String ("Init");
 
     // The Random amount scales Random's moves: keep it a number in 0..1.

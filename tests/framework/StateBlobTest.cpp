@@ -343,11 +343,33 @@ TEST (HostRestore, PresetIndexIsTakenWithoutApplyingTheProgram)
         auto* b = dynamic_cast<juce::RangedAudioParameter*> (p.getParameters()[i]);
         EXPECT_FLOAT_EQ (b->convertFrom0to1 (b->getValue()), a->convertFrom0to1 (a->getValue())) << a->getParameterID();
     }
-
-    // The index is not compared with the number of programs.
-    restore (p, blobFromXml ("<PARAMS preset=\"42\"/>"));
-    EXPECT_EQ (p.getCurrentProgram(), 42);
 }
+
+struct PresetCase
+{
+    const char* text;
+    int program;
+};
+
+void PrintTo (const PresetCase& c, std::ostream* os) { *os << c.text; }
+
+class HostRestorePreset : public ::testing::TestWithParam<PresetCase> {};
+
+// An index outside the ten programs is taken as 0, as a missing one is: JUCE's program
+// parameter would report it to the host as a normalised value outside 0..1.
+TEST_P (HostRestorePreset, IsAnIndexOfTheProgramList)
+{
+    vantrel::VantrelProcessor p;
+    p.setCurrentProgram (3);
+    restore (p, blobFromXml (juce::String ("<PARAMS preset=\"") + GetParam().text + "\"/>"));
+    EXPECT_EQ (p.getCurrentProgram(), GetParam().program);
+}
+
+INSTANTIATE_TEST_SUITE_P (Indices, HostRestorePreset,
+                          ::testing::Values (PresetCase { "0", 0 }, PresetCase { "9", 9 }, PresetCase { "10", 0 },
+                                             PresetCase { "42", 0 }, PresetCase { "-1", 0 }, PresetCase { "-2", 0 },
+                                             PresetCase { "-2147483648", 0 }, PresetCase { "2147483647", 0 },
+                                             PresetCase { "4294967301", 0 }, PresetCase { "x", 0 }));
 
 struct ValueCase
 {

@@ -211,7 +211,8 @@ protected:
                              : 13;
         EXPECT_EQ (p.varyState.rate.load(), rate) << cases;
 
-        EXPECT_EQ (p.getCurrentProgram(), xml.hasAttribute ("preset") ? ombrel::readIntValue (xml.getStringAttribute ("preset"), 0) : 0);
+        const int preset = xml.hasAttribute ("preset") ? ombrel::readIntValue (xml.getStringAttribute ("preset"), 0) : 0;
+        EXPECT_EQ (p.getCurrentProgram(), juce::isPositiveAndBelow (preset, p.getNumPrograms()) ? preset : 0);
         EXPECT_EQ (p.getPresetName(), xml.hasAttribute ("presetName") ? xml.getStringAttribute ("presetName") : juce::String ("Init"));
 
         float amount = 0.3f;

@@ -76,6 +76,27 @@ TEST (HostStateRoundTrip, ParametersVaryRangesProgramIndexAndNameSurvive)
     EXPECT_EQ (vary->getNumAttributes(), 4);
 }
 
+// A damaged "preset" outside the program list is taken as the first program: JUCE's program
+// parameter reports the index to the host as a normalised value, which must lie in 0..1.
+TEST (HostStateRoundTrip, AProgramIndexOutsideTheListReadsAsTheFirst)
+{
+    const auto dir = hosttest::scratchDirectory();
+    for (const char* preset : { "-1", "-2147483648", "10", "2147483647" })
+    {
+        const auto in = dir.getChildFile (juce::String ("preset") + preset + ".blob");
+        const auto blob = pluginBlob (juce::String ("<PARAMS preset=\"") + preset + "\"><PARAM id=\"cutoff\" value=\"777\"/></PARAMS>");
+        ASSERT_TRUE (in.replaceWithData (blob.getData(), blob.getSize()));
+
+        const auto run = runHost ({ "info", "--no-midi-cc", "--state", path (in) });
+        ASSERT_TRUE (run.passed()) << run.output;
+        ASSERT_EQ (run.get ("param.39.name"), "Program");
+        const double value = run.number ("param.39.value");
+        EXPECT_TRUE (value >= 0.0 && value <= 1.0) << preset << ": " << value;
+        EXPECT_EQ (value, 0.0) << preset;
+        EXPECT_EQ (run.get ("program.current"), "0") << preset;
+    }
+}
+
 struct ProgramCase
 {
     int index;
