@@ -231,6 +231,45 @@ TEST (HostRestore, RoundTripGivesBackEverything)
     EXPECT_EQ (save (p), blob);
 }
 
+struct TextCase
+{
+    const char* label;
+    std::vector<juce::juce_wchar> characters;
+};
+
+void PrintTo (const TextCase& c, std::ostream* os) { *os << c.label; }
+
+class HostRestoreText : public ::testing::TestWithParam<TextCase> {};
+
+// JUCE's writer refers to such characters by number; the restore must read every one back.
+TEST_P (HostRestoreText, InTheSamplePathAndPresetNameRoundTrips)
+{
+    auto characters = GetParam().characters;
+    characters.push_back (0);
+    const juce::String text = "C:\\Samples\\" + juce::String (juce::CharPointer_UTF32 (characters.data())) + ".wav";
+
+    TestProcessor source;
+    source.sample = text;
+    source.setPresetName (text);
+    const auto blob = save (source);
+
+    TestProcessor p;
+    restore (p, blob);
+    EXPECT_EQ (p.sample, text);
+    EXPECT_EQ (p.getPresetName(), text);
+    EXPECT_EQ (save (p), blob);
+}
+
+INSTANTIATE_TEST_SUITE_P (Characters, HostRestoreText, ::testing::Values (
+    TextCase { "lone high surrogate", { 'a', 0xd800, 'b' } },
+    TextCase { "lone low surrogate", { 0xdc00 } },
+    TextCase { "surrogates in the wrong order", { 0xdfff, 0xdbff } },
+    TextCase { "control characters", { 1, 9, 10, 13, 0x1f, 0x7f, 0x85 } },
+    TextCase { "noncharacters and the last plane", { 0xfffe, 0xffff, 0x10ffff } },
+    TextCase { "values above Unicode", { 0x110000, 0x3fffff } },
+    TextCase { "XML marks", { '&', '<', '>', '"', '\'' } }),
+    [] (const auto& caseInfo) { return juce::String (caseInfo.param.label).replaceCharacter (' ', '_').toStdString(); });
+
 TEST (HostRestore, RoundTripOfTheProductsParameters)
 {
     vantrel::VantrelProcessor source;
