@@ -74,7 +74,7 @@ void BaseProcessor::replaceExtraAndVary (juce::ValueTree& state)
 
 juce::ValueTree BaseProcessor::captureState()
 {
-    auto copy = parameters.copyState();
+    auto copy = copyLiveTree();
     copy.removeProperty (randomAmountProperty, nullptr);
     copy.removeProperty (presetNameProperty, nullptr);
     replaceExtraAndVary (copy);
@@ -111,7 +111,7 @@ void BaseProcessor::applyState (const juce::ValueTree& state)
 
 void BaseProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    auto copy = parameters.copyState();
+    auto copy = copyLiveTree();
     copy.setProperty (randomAmountProperty, (double) randomAmount.load(), nullptr);
     copy.setProperty (presetProperty, currentProgram.load(), nullptr);
     copy.setProperty (presetNameProperty, getPresetName(), nullptr);
@@ -195,23 +195,23 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
         preset = 0;
     const auto name = tree.hasProperty (presetNameProperty) ? tree.getProperty (presetNameProperty).toString() : juce::String ("Init");
 
-    // The Random amount scales Random's moves: keep it a number in 0..1.
+    // The Random amount scales Random's moves: keep it a number in 0..1, in the tree as well.
     float amount = (float) defaultRandomAmount;
     if (tree.hasProperty (randomAmountProperty))
     {
-        const double restored = readDoubleValue (tree.getProperty (randomAmountProperty), defaultRandomAmount);
-        if (std::isfinite (restored))
-            amount = (float) juce::jlimit (0.0, 1.0, restored);
+        const double value = readDoubleValue (tree.getProperty (randomAmountProperty), defaultRandomAmount);
+        if (std::isfinite (value))
+            amount = (float) juce::jlimit (0.0, 1.0, value);
     }
-    else
-    {
-        tree.setProperty (randomAmountProperty, defaultRandomAmount, nullptr);
-    }
+    tree.setProperty (randomAmountProperty, (double) amount, nullptr);
 
     const auto extra = tree.getChildWithName (extraType);
     const auto vary = tree.getChildWithName (varyType);
 
-    parameters.replaceState (tree);
+    {
+        const juce::ScopedLock sl (liveTreeLock);
+        parameters.replaceState (tree);
+    }
 
     currentProgram.store (preset);
     setPresetName (name);
@@ -233,8 +233,15 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     });
 }
 
-// The amount is kept beside the live tree, which a host restore replaces on its own thread;
-// a save writes it into the blob.
+juce::ValueTree BaseProcessor::copyLiveTree()
+{
+    const juce::ScopedLock sl (liveTreeLock);
+    return parameters.copyState();
+}
+
+// Readers take the amount from beside the live tree, which a host restore replaces on its own
+// thread; the tree's copy is written under the lock that its replacement and the host's copies
+// hold.
 float BaseProcessor::getRandomAmount() const
 {
     return randomAmount.load();
@@ -242,6 +249,10 @@ float BaseProcessor::getRandomAmount() const
 
 void BaseProcessor::setRandomAmount (float amount)
 {
-    randomAmount.store (amount > 0.0f ? juce::jmin (amount, 1.0f) : 0.0f);
+    const float clamped = amount > 0.0f ? juce::jmin (amount, 1.0f) : 0.0f;
+    randomAmount.store (clamped);
+
+    const juce::ScopedLock sl (liveTreeLock);
+    parameters.state.setProperty (randomAmountProperty, (double) clamped, nullptr);
 }
 } // namespace ombrel

@@ -467,6 +467,8 @@ TEST_P (HostRestoreRandomAmount, IsANumberFromZeroToOne)
     TestProcessor p;
     restore (p, blobFromXml (juce::String ("<PARAMS randomAmount=\"") + GetParam().text + "\"/>"));
     EXPECT_FLOAT_EQ (p.getRandomAmount(), GetParam().expected);
+    EXPECT_EQ ((double) p.getParameterTree().state.getProperty ("randomAmount"), (double) p.getRandomAmount())
+        << "the live tree holds the amount taken";
 }
 
 INSTANTIATE_TEST_SUITE_P (Amounts, HostRestoreRandomAmount,
@@ -607,6 +609,8 @@ TEST_P (RandomAmount, IsClampedAndReachesOnlyTheHostState)
     p.recordHistory();
     p.setRandomAmount (GetParam().amount);
     EXPECT_FLOAT_EQ (p.getRandomAmount(), GetParam().stored);
+    EXPECT_EQ ((double) p.getParameterTree().state.getProperty ("randomAmount"), (double) GetParam().stored)
+        << "the live tree keeps in step";
 
     auto xml = xmlOf (p);
     EXPECT_DOUBLE_EQ (xml->getDoubleAttribute ("randomAmount"), (double) GetParam().stored);
