@@ -7,7 +7,7 @@
 
 #include <cmath>
 #include <limits>
-#include <set>
+#include <vector>
 
 namespace ombrel
 {
@@ -145,7 +145,8 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     // child of an id may, so the parameter and every later reader see the same child. Values
     // that are not finite numbers would reach the parameters as they are: they take the default;
     // values outside the range are clamped.
-    std::set<juce::String> listed;
+    const auto& allParameters = getParameters();
+    std::vector<double> restored ((size_t) allParameters.size(), std::numeric_limits<double>::quiet_NaN());
     for (int i = 0; i < tree.getNumChildren();)
     {
         auto child = tree.getChild (i);
@@ -162,7 +163,8 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
             ++i;
             continue;
         }
-        if (! listed.insert (id).second)
+        auto& value = restored[(size_t) p->getParameterIndex()];
+        if (! std::isnan (value))
         {
             tree.removeChild (i, nullptr);
             continue;
@@ -171,20 +173,22 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
         // child back, and damaged text need not read the same after writing.
         const double v = readDoubleValue (child.getProperty (valueProperty), std::numeric_limits<double>::quiet_NaN());
         const auto& range = p->getNormalisableRange();
-        child.setProperty (valueProperty, std::isfinite (v) ? juce::jlimit ((double) range.start, (double) range.end, v) : defaultValueOf (*p), nullptr);
+        value = std::isfinite (v) ? juce::jlimit ((double) range.start, (double) range.end, v) : defaultValueOf (*p);
+        child.setProperty (valueProperty, value, nullptr);
         ++i;
     }
 
     // A parameter without a child goes to its default (notifying the host, without a gesture).
     // Its child carries the value: the parameter tree writes a value into a child only when the
     // parameter changes, and captured states must list every value.
-    for (auto* p : getParameters())
+    for (auto* p : allParameters)
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-            if (listed.count (ranged->getParameterID()) == 0)
+            if (auto& value = restored[(size_t) ranged->getParameterIndex()]; std::isnan (value))
             {
+                value = defaultValueOf (*ranged);
                 juce::ValueTree child (paramType);
                 child.setProperty (idProperty, ranged->getParameterID(), nullptr);
-                child.setProperty (valueProperty, defaultValueOf (*ranged), nullptr);
+                child.setProperty (valueProperty, value, nullptr);
                 tree.appendChild (child, nullptr);
             }
 
@@ -212,6 +216,20 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
         const juce::ScopedLock sl (liveTreeLock);
         parameters.replaceState (tree);
     }
+
+    // The parameter tree leaves a parameter alone when its real value is already the restored
+    // one, but a stepped parameter holds any normalised value within a step (a host may set a
+    // switch to 0.2, which reads as off): those are set to the restored value's own, so the host
+    // reads back what the state holds. A continuous parameter's normalised value follows its
+    // real value, and setting it again could only move its last bit.
+    for (auto* p : allParameters)
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            if (ranged->getNumSteps() != juce::AudioProcessor::getDefaultNumParameterSteps())
+            {
+                const auto target = ranged->convertTo0to1 ((float) restored[(size_t) ranged->getParameterIndex()]);
+                if (ranged->getValue() != target)
+                    ranged->setValueNotifyingHost (target);
+            }
 
     currentProgram.store (preset);
     setPresetName (name);

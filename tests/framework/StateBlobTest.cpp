@@ -436,6 +436,58 @@ INSTANTIATE_TEST_SUITE_P (Values, HostRestoreValue,
                                              ValueCase { "inf", 1000.0f }, ValueCase { "-inf", 1000.0f },
                                              ValueCase { "1e999", 1000.0f }, ValueCase { "", 20.0f }));
 
+bool isStepped (const juce::RangedAudioParameter& p)
+{
+    return p.getNumSteps() != juce::AudioProcessor::getDefaultNumParameterSteps();
+}
+
+// A host sets switches and choices to normalised values inside a step, saves, sets other such
+// values (some in the same step, which the parameter tree's restore would skip) and restores:
+// every parameter reads back the saved state's value, as the host asked for it.
+TEST (HostRestore, SwitchesAndChoicesSetInsideAStepReadBackTheSavedValue)
+{
+    vantrel::VantrelProcessor p;
+    std::vector<juce::RangedAudioParameter*> stepped;
+    for (auto* param : p.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param); ranged != nullptr && isStepped (*ranged))
+            stepped.push_back (ranged);
+    ASSERT_GE (stepped.size(), 10u);
+
+    juce::Random random (213);
+    for (int round = 0; round < 20; ++round)
+    {
+        for (auto* param : p.getParameters())
+            param->setValueNotifyingHost (random.nextFloat());
+        const auto blob = save (p);
+
+        std::vector<float> expected;
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+        for (auto* param : stepped)
+            for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+                if (child->getStringAttribute ("id") == param->getParameterID())
+                {
+                    expected.push_back (param->convertTo0to1 ((float) child->getDoubleAttribute ("value")));
+                    break;
+                }
+        ASSERT_EQ (expected.size(), stepped.size());
+
+        for (size_t i = 0; i < stepped.size(); ++i)
+        {
+            // Even ones inside the step they were saved in, odd ones anywhere.
+            const float steps = (float) (stepped[i]->getNumSteps() - 1);
+            const float sameStep = (expected[i] * steps + random.nextFloat() * 0.98f - 0.49f) / steps;
+            stepped[i]->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, i % 2 == 0 ? sameStep : random.nextFloat()));
+        }
+
+        GestureCounter gestures (p);
+        restore (p, blob);
+        EXPECT_EQ (gestures.beginCount, 0);
+        for (size_t i = 0; i < stepped.size(); ++i)
+            EXPECT_EQ (stepped[i]->getValue(), expected[i]) << stepped[i]->getParameterID() << " round " << round;
+    }
+    testsupport::drainMessages();
+}
+
 TEST (HostRestore, OnlyTheFirstParamChildOfAnIdCounts)
 {
     TestProcessor p;
