@@ -138,7 +138,9 @@ void VantrelProcessor::loadJob (VantrelProcessor* processor, const juce::File& f
 {
     // Decodes only: the processor may be gone by now, so nothing of it is touched here.
     juce::String error;
-    auto sample = ombrel::loadSampleData (file, maxSampleSeconds, &error);
+    ombrel::SampleLoadOptions options;
+    options.shouldStop = SampleLoaderPool::jobShouldStop;
+    auto sample = ombrel::loadSampleData (file, maxSampleSeconds, &error, options);
 
     SampleLoaderPool::postToMessageThread ([processor, alive, sample = std::move (sample), error, generation]() mutable
     {
