@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 #include <vector>
 
 namespace ombrel
@@ -44,6 +45,30 @@ std::unique_ptr<juce::XmlElement> xmlFromBlob (const void* data, int sizeInBytes
         return {};
 
     return parseUntrustedXml (juce::String::fromUTF8 (text, textLength), maxNestingDepth);
+}
+
+// JUCE's tree reads an attribute "base64:x" as binary data named x, which no state holds, and
+// keeps an attribute given twice in one element twice, although every reader takes its first
+// value and a save writes its last. Neither reaches the tree: what is applied is what a save
+// writes.
+void keepPlainFirstAttributes (juce::XmlElement& element)
+{
+    std::set<juce::String> seen;
+    std::vector<std::pair<juce::String, juce::String>> kept;
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (const auto& name = element.getAttributeName (i); ! name.startsWith ("base64:") && seen.insert (name).second)
+            kept.emplace_back (name, element.getAttributeValue (i));
+
+    if ((int) kept.size() != element.getNumAttributes())
+    {
+        element.removeAllAttributes();
+        for (const auto& [name, value] : kept)
+            element.setAttribute (name, value);
+    }
+
+    for (auto* child : element.getChildIterator())
+        if (! child->isTextElement())
+            keepPlainFirstAttributes (*child);
 }
 
 double defaultValueOf (const juce::RangedAudioParameter& p)
@@ -127,6 +152,7 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (paramsType.toString()))
         return;
 
+    keepPlainFirstAttributes (*xml);
     auto tree = juce::ValueTree::fromXml (*xml);
     if (! tree.isValid())
         return;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace statetest;
 
@@ -413,6 +414,8 @@ TEST_F (StateFuzz, RandomBytes)
 
 TEST_F (StateFuzz, WellFormedXmlWithOddContent)
 {
+    const auto binary = [] (const char* text) { return juce::MemoryBlock (text, std::strlen (text)).toBase64Encoding(); };
+
     for (auto* root : { "PARAMS", "params", "Params", "STATE", "PARAM", "VARY", "EXTRA", "x", "PARAMSX" })
         feedXml ("<" + juce::String (root) + " preset=\"3\"><PARAM id=\"cutoff\" value=\"500\"/></" + root + ">");
 
@@ -449,6 +452,12 @@ TEST_F (StateFuzz, WellFormedXmlWithOddContent)
              juce::String ("<PARAMS presetName=\"") + juce::String::repeatedString ("\xc3\xa9\xe2\x82\xac", 5000) + "\"/>",
              juce::String ("<PARAMS preset=\"\" presetName=\"\" randomAmount=\"\"><VARY rv_rate=\"\" cutoff=\"\"/></PARAMS>"),
              juce::String ("<PARAMS><PARAM id=\"cutoff\" value=\"100\" value2=\"x\"><PARAM id=\"pitch\" value=\"5\"/></PARAM></PARAMS>"),
+             juce::String ("<PARAMS presetName=\"a\" presetName=\"b\"><PARAM id=\"cutoff\" value=\"100\" value=\"900\"/>"
+                           "<EXTRA sample=\"/x.wav\" sample=\"/y.wav\"/><VARY cutoff=\"0.1\" cutoff=\"0.3\"/></PARAMS>"),
+             // JUCE's tree reads "base64:x" as a binary x.
+             "<PARAMS base64:preset=\"" + binary ("3") + "\" preset=\"4\"><PARAM id=\"cutoff\" base64:value=\"" + binary ("700")
+                 + "\" value=\"900\"/><PARAM base64:id=\"" + binary ("pitch") + "\" id=\"dfb\" value=\"5\"/><EXTRA sample=\"/x.wav\" "
+                 "base64:sample=\"" + binary ("/y.wav") + "\"/><VARY base64:cutoff=\"" + binary ("0.2") + "\" cutoff=\"0.4\"/></PARAMS>",
              juce::String ("<PARAMS></PARAMS>"),
              juce::String ("<PARAMS/>") })
         feedXml (text);
