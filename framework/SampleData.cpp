@@ -219,13 +219,19 @@ constexpr int chunkFrames = 1 << 16;
 // doubles as frames arrive, up to the claimed length.
 constexpr int firstCapacity = 1 << 20;
 
-bool allocate (juce::AudioBuffer<float>& buffer, int frames, bool keepExisting)
+// A fresh buffer of frames, or the first frames of buffer moved into a fresh one of that size.
+bool allocate (juce::AudioBuffer<float>& buffer, int frames, int framesToKeep = 0)
 {
     try
     {
-        // Cleared (free for a fresh large block), so nothing a reader leaves unwritten is garbage.
-        buffer.setSize (2, frames, keepExisting, true, false);
-        adviseHugePages (buffer);
+        // Cleared (free for a fresh large block), so nothing a reader leaves unwritten is garbage;
+        // advised before the kept frames are copied in.
+        juce::AudioBuffer<float> fresh;
+        fresh.setSize (2, frames, false, true, false);
+        adviseHugePages (fresh);
+        for (int channel = 0; channel < 2 && framesToKeep > 0; ++channel)
+            fresh.copyFrom (channel, 0, buffer, channel, 0, framesToKeep);
+        buffer = std::move (fresh);
         return true;
     }
     catch (const std::bad_alloc&)
@@ -271,7 +277,7 @@ Decoded decode (const OpenedReader& opened, juce::AudioBuffer<float>& buffer, in
     auto& reader = *opened.reader;
     int capacity = lengthIsBounded ? length : juce::jmin (length, firstCapacity);
 
-    if (! allocate (buffer, capacity, false))
+    if (! allocate (buffer, capacity))
     {
         result.outOfMemory = true;
         return result;
@@ -300,7 +306,7 @@ Decoded decode (const OpenedReader& opened, juce::AudioBuffer<float>& buffer, in
         {
             capacity = (int) juce::jmin ((juce::int64) length, juce::jmax (2 * (juce::int64) capacity, (juce::int64) (done + n)));
 
-            if (! allocate (buffer, capacity, true))
+            if (! allocate (buffer, capacity, done))
             {
                 result.outOfMemory = true;
                 return result;
@@ -379,7 +385,7 @@ std::shared_ptr<SampleData> loadSampleData (const juce::File& file, double maxSe
     if (decoded.frames < 4)
         return fail (emptyText);
 
-    if (decoded.frames != sample->buffer.getNumSamples() && ! allocate (sample->buffer, decoded.frames, true))
+    if (decoded.frames != sample->buffer.getNumSamples() && ! allocate (sample->buffer, decoded.frames, decoded.frames))
         return fail (unreadableText);
 
     if (reader->usesFloatingPointData)
