@@ -9,13 +9,14 @@
 namespace testing_support
 {
 /** Points HOME at a fresh temporary folder for the lifetime of the object, so that JUCE's
-    documents folder (HOME/Documents without a user-dirs file) lies inside it; deletes it after. */
+    documents folder (HOME/Documents without a user-dirs file) lies inside it; deletes it after.
+    The name is random, so tests running in parallel processes never share one. */
 class TemporaryHome
 {
 public:
     TemporaryHome()
         : dir (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getNonexistentChildFile ("jostrel-home", "", false))
+                   .getNonexistentChildFile ("jostrel-home-" + juce::String::toHexString (juce::Random().nextInt64()), "", false))
     {
         dir.createDirectory();
         if (const char* old = std::getenv ("HOME"))
