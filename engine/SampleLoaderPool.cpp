@@ -61,8 +61,8 @@ SampleLoaderPool::~SampleLoaderPool()
         jobs.clear();
     }
 
-    // No time limit: a decode cannot be interrupted, and killing the thread inside a codec
-    // would leave its locks and memory behind.
+    // A running decode stops at its next chunk (jobShouldStop). No time limit beyond that:
+    // killing the thread inside a codec would leave its locks and memory behind.
     worker.signalThreadShouldExit();
     worker.notify();
     worker.waitForThreadToExit (-1);
@@ -78,6 +78,11 @@ void SampleLoaderPool::addJob (std::function<void()> job)
     if (! worker.isThreadRunning() && ! worker.threadShouldExit())
         worker.startThread();
     worker.notify();
+}
+
+bool SampleLoaderPool::jobShouldStop()
+{
+    return juce::Thread::currentThreadShouldExit();
 }
 
 int SampleLoaderPool::getNumJobs() const

@@ -8,8 +8,9 @@
 namespace vantrel
 {
 /** One background thread, "Ravelyn sample loader", that runs queued jobs one at a time in the
-    order queued. The thread starts with the first job. Destruction drops the queued jobs, lets
-    a running job finish (it is never killed) and stops the thread. */
+    order queued. The thread starts with the first job. Destruction drops the queued jobs, asks
+    a running job to stop (jobShouldStop), waits for it (it is never killed) and stops the
+    thread. */
 class SampleLoaderPool
 {
 public:
@@ -21,6 +22,10 @@ public:
 
     /** Jobs queued or running; any thread. */
     int getNumJobs() const;
+
+    /** Inside a job: true once the pool is being destroyed. A long job asks between its steps
+        and returns early, so destruction waits for one step at most. */
+    static bool jobShouldStop();
 
     static constexpr const char* threadName = "Ravelyn sample loader";
 

@@ -69,7 +69,8 @@ public:
 
     /** Sets "sample" to the path; message thread (capture) or a host thread (save). */
     void writeExtraState (juce::ValueTree& extra) override;
-    /** Loads the state's path when it differs; off the message thread the change is posted there. */
+    /** Takes the state's path when it differs and loads it; off the message thread the path is
+        stored at once and the load starts on the message thread. */
     void readExtraState (const juce::ValueTree& extra) override;
 
 private:
@@ -135,7 +136,8 @@ private:
 
     // Sample loading (VantrelSampleLoading.cpp).
     void setSamplePath (const juce::String& path); // message thread
-    void applyStatePath (const juce::String& path); // message thread
+    void startRequest (const juce::String& path); // message thread
+    void startStoredRequest(); // message thread
     static void loadJob (VantrelProcessor* processor, const juce::File& file, int generation,
                          const std::weak_ptr<bool>& alive); // loader thread
     static void finishLoad (VantrelProcessor* processor, const std::weak_ptr<bool>& alive,
@@ -202,9 +204,11 @@ private:
     } voiceRun {};
 
     //==============================================================================
-    // Sample path and loading; message thread but for samplePath (pathLock).
+    // Sample path and loading; message thread but for samplePath (pathLock), which a host
+    // restore also writes.
     juce::CriticalSection pathLock;
     juce::String samplePath;
+    juce::String requestedPath; ///< the path of the last request started
     juce::String loadError;
     bool loading = false;
     int loadGeneration = 0;

@@ -99,6 +99,12 @@ void VantrelProcessor::setSamplePath (const juce::String& path)
         const juce::ScopedLock sl (pathLock);
         samplePath = path;
     }
+    startRequest (path);
+}
+
+void VantrelProcessor::startRequest (const juce::String& path)
+{
+    requestedPath = path;
     loadError = {};
     const int generation = ++loadGeneration;
 
@@ -132,7 +138,9 @@ void VantrelProcessor::loadJob (VantrelProcessor* processor, const juce::File& f
 {
     // Decodes only: the processor may be gone by now, so nothing of it is touched here.
     juce::String error;
-    auto sample = ombrel::loadSampleData (file, maxSampleSeconds, &error);
+    ombrel::SampleLoadOptions options;
+    options.shouldStop = SampleLoaderPool::jobShouldStop;
+    auto sample = ombrel::loadSampleData (file, maxSampleSeconds, &error, options);
 
     SampleLoaderPool::postToMessageThread ([processor, alive, sample = std::move (sample), error, generation]() mutable
     {
@@ -167,23 +175,34 @@ void VantrelProcessor::readExtraState (const juce::ValueTree& extra)
 
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
-        applyStatePath (path);
+        if (path != getSamplePath())
+            setSamplePath (path);
         return;
     }
 
-    // A host restoring on its own thread: the change happens on the message thread.
+    // A host restoring on its own thread: the path is the state's at once, so that a save right
+    // after the restore keeps it; the request starts on the message thread.
+    {
+        const juce::ScopedLock sl (pathLock);
+        if (path == samplePath)
+            return;
+        samplePath = path;
+    }
+
     std::weak_ptr<bool> alive (aliveFlag);
-    juce::MessageManager::callAsync ([this, alive, path]
+    juce::MessageManager::callAsync ([this, alive]
     {
         const auto flag = alive.lock();
         if (flag != nullptr && *flag)
-            applyStatePath (path);
+            startStoredRequest();
     });
 }
 
-void VantrelProcessor::applyStatePath (const juce::String& path)
+void VantrelProcessor::startStoredRequest()
 {
-    if (path != getSamplePath())
-        setSamplePath (path);
+    // Another restore or an edit may have stored a newer path since; it is the one to load.
+    const auto path = getSamplePath();
+    if (path != requestedPath)
+        startRequest (path);
 }
 } // namespace vantrel

@@ -107,6 +107,7 @@ public:
     void applyState (const juce::ValueTree& state);
     /** The Random amount, 0..1; any thread. */
     float getRandomAmount() const;
+    /** Clamps amount to 0..1 and keeps it beside the live tree and in it; message thread. */
     void setRandomAmount (float amount);
 
     // Undo history: message thread.
@@ -146,6 +147,8 @@ private:
     void writeEffectiveValues() noexcept;
     void loadProgram (int index);
     void replaceExtraAndVary (juce::ValueTree& state);
+    /** A copy of the live tree with the current parameter values; any thread. */
+    juce::ValueTree copyLiveTree();
 
     // The Vary clock; audio thread, but for the offsets, which the listener reads.
     std::array<std::atomic<float>, VaryState::maxEntries> varyOffsets {};
@@ -162,6 +165,9 @@ private:
     std::vector<std::unique_ptr<std::atomic<float>>> effectiveValues;
 
     juce::AudioProcessorValueTreeState parameters;
+    /** Held where the live tree is replaced or copied, and where the Random amount is written
+        into it: the parameter tree's own lock is private to JUCE. */
+    juce::CriticalSection liveTreeLock;
     juce::String subtitle;
     juce::Colour accentColour;
     std::vector<Program> programs;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <vector>
 
 namespace ombrel
 {
@@ -46,6 +47,30 @@ std::unique_ptr<juce::XmlElement> xmlFromBlob (const void* data, int sizeInBytes
     return parseUntrustedXml (juce::String::fromUTF8 (text, textLength), maxNestingDepth);
 }
 
+// JUCE's tree reads an attribute "base64:x" as binary data named x, which no state holds, and
+// keeps an attribute given twice in one element twice, although every reader takes its first
+// value and a save writes its last. Neither reaches the tree: what is applied is what a save
+// writes.
+void keepPlainFirstAttributes (juce::XmlElement& element)
+{
+    std::set<juce::String> seen;
+    std::vector<std::pair<juce::String, juce::String>> kept;
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (const auto& name = element.getAttributeName (i); ! name.startsWith ("base64:") && seen.insert (name).second)
+            kept.emplace_back (name, element.getAttributeValue (i));
+
+    if ((int) kept.size() != element.getNumAttributes())
+    {
+        element.removeAllAttributes();
+        for (const auto& [name, value] : kept)
+            element.setAttribute (name, value);
+    }
+
+    for (auto* child : element.getChildIterator())
+        if (! child->isTextElement())
+            keepPlainFirstAttributes (*child);
+}
+
 double defaultValueOf (const juce::RangedAudioParameter& p)
 {
     return (double) p.convertFrom0to1 (p.getDefaultValue());
@@ -74,7 +99,7 @@ void BaseProcessor::replaceExtraAndVary (juce::ValueTree& state)
 
 juce::ValueTree BaseProcessor::captureState()
 {
-    auto copy = parameters.copyState();
+    auto copy = copyLiveTree();
     copy.removeProperty (randomAmountProperty, nullptr);
     copy.removeProperty (presetNameProperty, nullptr);
     replaceExtraAndVary (copy);
@@ -111,7 +136,7 @@ void BaseProcessor::applyState (const juce::ValueTree& state)
 
 void BaseProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    auto copy = parameters.copyState();
+    auto copy = copyLiveTree();
     copy.setProperty (randomAmountProperty, (double) randomAmount.load(), nullptr);
     copy.setProperty (presetProperty, currentProgram.load(), nullptr);
     copy.setProperty (presetNameProperty, getPresetName(), nullptr);
@@ -127,6 +152,7 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (paramsType.toString()))
         return;
 
+    keepPlainFirstAttributes (*xml);
     auto tree = juce::ValueTree::fromXml (*xml);
     if (! tree.isValid())
         return;
@@ -145,7 +171,8 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     // child of an id may, so the parameter and every later reader see the same child. Values
     // that are not finite numbers would reach the parameters as they are: they take the default;
     // values outside the range are clamped.
-    std::set<juce::String> listed;
+    const auto& allParameters = getParameters();
+    std::vector<double> restored ((size_t) allParameters.size(), std::numeric_limits<double>::quiet_NaN());
     for (int i = 0; i < tree.getNumChildren();)
     {
         auto child = tree.getChild (i);
@@ -162,7 +189,8 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
             ++i;
             continue;
         }
-        if (! listed.insert (id).second)
+        auto& value = restored[(size_t) p->getParameterIndex()];
+        if (! std::isnan (value))
         {
             tree.removeChild (i, nullptr);
             continue;
@@ -171,43 +199,63 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
         // child back, and damaged text need not read the same after writing.
         const double v = readDoubleValue (child.getProperty (valueProperty), std::numeric_limits<double>::quiet_NaN());
         const auto& range = p->getNormalisableRange();
-        child.setProperty (valueProperty, std::isfinite (v) ? juce::jlimit ((double) range.start, (double) range.end, v) : defaultValueOf (*p), nullptr);
+        value = std::isfinite (v) ? juce::jlimit ((double) range.start, (double) range.end, v) : defaultValueOf (*p);
+        child.setProperty (valueProperty, value, nullptr);
         ++i;
     }
 
     // A parameter without a child goes to its default (notifying the host, without a gesture).
     // Its child carries the value: the parameter tree writes a value into a child only when the
     // parameter changes, and captured states must list every value.
-    for (auto* p : getParameters())
+    for (auto* p : allParameters)
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-            if (listed.count (ranged->getParameterID()) == 0)
+            if (auto& value = restored[(size_t) ranged->getParameterIndex()]; std::isnan (value))
             {
+                value = defaultValueOf (*ranged);
                 juce::ValueTree child (paramType);
                 child.setProperty (idProperty, ranged->getParameterID(), nullptr);
-                child.setProperty (valueProperty, defaultValueOf (*ranged), nullptr);
+                child.setProperty (valueProperty, value, nullptr);
                 tree.appendChild (child, nullptr);
             }
 
-    const int preset = readIntValue (tree.getProperty (presetProperty), 0);
+    // An index outside the program list counts as none: the host reads it back as a normalised
+    // value, which must lie in 0..1.
+    int preset = readIntValue (tree.getProperty (presetProperty), 0);
+    if (! juce::isPositiveAndBelow (preset, getNumPrograms()))
+        preset = 0;
     const auto name = tree.hasProperty (presetNameProperty) ? tree.getProperty (presetNameProperty).toString() : juce::String ("Init");
 
-    // The Random amount scales Random's moves: keep it a number in 0..1.
+    // The Random amount scales Random's moves: keep it a number in 0..1, in the tree as well.
     float amount = (float) defaultRandomAmount;
     if (tree.hasProperty (randomAmountProperty))
     {
-        const double restored = readDoubleValue (tree.getProperty (randomAmountProperty), defaultRandomAmount);
-        if (std::isfinite (restored))
-            amount = (float) juce::jlimit (0.0, 1.0, restored);
+        const double value = readDoubleValue (tree.getProperty (randomAmountProperty), defaultRandomAmount);
+        if (std::isfinite (value))
+            amount = (float) juce::jlimit (0.0, 1.0, value);
     }
-    else
-    {
-        tree.setProperty (randomAmountProperty, defaultRandomAmount, nullptr);
-    }
+    tree.setProperty (randomAmountProperty, (double) amount, nullptr);
 
     const auto extra = tree.getChildWithName (extraType);
     const auto vary = tree.getChildWithName (varyType);
 
-    parameters.replaceState (tree);
+    {
+        const juce::ScopedLock sl (liveTreeLock);
+        parameters.replaceState (tree);
+    }
+
+    // The parameter tree leaves a parameter alone when its real value is already the restored
+    // one, but a stepped parameter holds any normalised value within a step (a host may set a
+    // switch to 0.2, which reads as off): those are set to the restored value's own, so the host
+    // reads back what the state holds. A continuous parameter's normalised value follows its
+    // real value, and setting it again could only move its last bit.
+    for (auto* p : allParameters)
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            if (ranged->getNumSteps() != juce::AudioProcessor::getDefaultNumParameterSteps())
+            {
+                const auto target = ranged->convertTo0to1 ((float) restored[(size_t) ranged->getParameterIndex()]);
+                if (ranged->getValue() != target)
+                    ranged->setValueNotifyingHost (target);
+            }
 
     currentProgram.store (preset);
     setPresetName (name);
@@ -229,8 +277,15 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     });
 }
 
-// The amount is kept beside the live tree, which a host restore replaces on its own thread;
-// a save writes it into the blob.
+juce::ValueTree BaseProcessor::copyLiveTree()
+{
+    const juce::ScopedLock sl (liveTreeLock);
+    return parameters.copyState();
+}
+
+// Readers take the amount from beside the live tree, which a host restore replaces on its own
+// thread; the tree's copy is written under the lock that its replacement and the host's copies
+// hold.
 float BaseProcessor::getRandomAmount() const
 {
     return randomAmount.load();
@@ -238,6 +293,10 @@ float BaseProcessor::getRandomAmount() const
 
 void BaseProcessor::setRandomAmount (float amount)
 {
-    randomAmount.store (amount > 0.0f ? juce::jmin (amount, 1.0f) : 0.0f);
+    const float clamped = amount > 0.0f ? juce::jmin (amount, 1.0f) : 0.0f;
+    randomAmount.store (clamped);
+
+    const juce::ScopedLock sl (liveTreeLock);
+    parameters.state.setProperty (randomAmountProperty, (double) clamped, nullptr);
 }
 } // namespace ombrel

@@ -46,8 +46,67 @@ bool isRegularFile (const juce::File& file)
    #endif
 }
 
+// The stream a reader decodes from, remembering when the reader asked for data past the end
+// once decoding began. A reader that ran into the end while opening and never moved back
+// (nothing follows its header) has run dry from the start; readers that look at the end while
+// opening (the last Ogg page) seek back before they decode.
+class EndWatchingStream final : public juce::InputStream
+{
+public:
+    explicit EndWatchingStream (std::unique_ptr<juce::InputStream> s) : source (std::move (s)) {}
+
+    void startDecoding() noexcept
+    {
+        decoding = true;
+        ranDry = atEnd;
+    }
+
+    bool hasRunDry() const noexcept { return ranDry; }
+
+    juce::int64 getTotalLength() override { return source->getTotalLength(); }
+    juce::int64 getPosition() override { return source->getPosition(); }
+
+    bool isExhausted() override
+    {
+        const bool exhausted = source->isExhausted();
+        if (exhausted)
+            reachedEnd();
+        return exhausted;
+    }
+
+    int read (void* destBuffer, int maxBytesToRead) override
+    {
+        const int got = source->read (destBuffer, maxBytesToRead);
+        if (maxBytesToRead > 0 && got <= 0)
+            reachedEnd();
+        return got;
+    }
+
+    bool setPosition (juce::int64 newPosition) override
+    {
+        atEnd = false;
+        return source->setPosition (newPosition);
+    }
+
+private:
+    void reachedEnd() noexcept
+    {
+        atEnd = true;
+        ranDry = ranDry || decoding;
+    }
+
+    std::unique_ptr<juce::InputStream> source;
+    bool atEnd = false, decoding = false, ranDry = false;
+};
+
+struct OpenedReader
+{
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    EndWatchingStream* stream = nullptr; // owned by the reader
+};
+
 // Same search as AudioFormatManager::createReaderFor (file): the formats in order, by extension.
-std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file)
+OpenedReader openReader (const juce::File& file, const SampleLoadOptions& options)
 {
     if (! isRegularFile (file))
         return {};
@@ -61,9 +120,13 @@ std::unique_ptr<juce::AudioFormatReader> openReader (const juce::File& file)
         if (! format->canHandleFile (file))
             continue;
 
-        if (auto in = file.createInputStream())
-            if (auto* reader = format->createReaderFor (in.release(), true))
-                return std::unique_ptr<juce::AudioFormatReader> (reader);
+        auto in = options.openStream ? options.openStream (file) : file.createInputStream();
+        if (in == nullptr)
+            continue;
+
+        auto* stream = new EndWatchingStream (std::move (in));
+        if (auto* reader = format->createReaderFor (stream, true))
+            return { std::unique_ptr<juce::AudioFormatReader> (reader), stream };
     }
 
     return {};
@@ -139,15 +202,130 @@ void adviseHugePages (juce::AudioBuffer<float>& buffer)
    #endif
 }
 
-int framesToLoad (const juce::AudioFormatReader& reader, double maxSeconds, juce::int64 fileSize)
+int framesToLoad (const juce::AudioFormatReader& reader, double maxSeconds, juce::int64 framesTheFileHolds)
 {
     const auto cut = maxSeconds * reader.sampleRate;
     const auto intMax = (double) std::numeric_limits<int>::max();
     const auto cutFrames = cut >= intMax ? (juce::int64) intMax
                                          : (cut > 0.0 ? (juce::int64) cut : (juce::int64) 0);
 
-    auto length = juce::jmin (reader.lengthInSamples, cutFrames, framesTheFileCanHold (reader, fileSize));
+    auto length = juce::jmin (reader.lengthInSamples, cutFrames, framesTheFileHolds);
     return (int) juce::jmax ((juce::int64) 0, length);
+}
+
+// Frames per read: a decode stops between chunks when asked to.
+constexpr int chunkFrames = 1 << 16;
+// A compressed file's buffer starts at this many frames (or fewer, as its header claims) and
+// doubles as frames arrive, up to the claimed length.
+constexpr int firstCapacity = 1 << 20;
+
+// A fresh buffer of frames, or the first frames of buffer moved into a fresh one of that size.
+bool allocate (juce::AudioBuffer<float>& buffer, int frames, int framesToKeep = 0)
+{
+    try
+    {
+        // Cleared (free for a fresh large block), so nothing a reader leaves unwritten is garbage;
+        // advised before the kept frames are copied in.
+        juce::AudioBuffer<float> fresh;
+        fresh.setSize (2, frames, false, true, false);
+        adviseHugePages (fresh);
+        for (int channel = 0; channel < 2 && framesToKeep > 0; ++channel)
+            fresh.copyFrom (channel, 0, buffer, channel, 0, framesToKeep);
+        buffer = std::move (fresh);
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+}
+
+// JUCE skips the mono copy and the integer conversion of a read that its reader reports as
+// failed (MP3 at its end): float data get the copy, anything else is cleared.
+void completeFailedRead (const juce::AudioFormatReader& reader, juce::AudioBuffer<float>& buffer, int start, int frames)
+{
+    if (! reader.usesFloatingPointData)
+        buffer.clear (start, frames);
+    else if (reader.numChannels == 1)
+        buffer.copyFrom (1, start, buffer, 0, start, frames);
+}
+
+// The end of the last frame in [from, to) that is not silent in either channel; from if none.
+int endOfSound (const juce::AudioBuffer<float>& buffer, int from, int to)
+{
+    const float* left = buffer.getReadPointer (0);
+    const float* right = buffer.getReadPointer (1);
+    while (to > from && left[to - 1] == 0.0f && right[to - 1] == 0.0f)
+        --to;
+    return to;
+}
+
+struct Decoded
+{
+    int frames = 0;
+    bool stopped = false;
+    bool outOfMemory = false;
+};
+
+// Reads frames [0, length) into buffer chunk by chunk. A length the file's size bounds is
+// allocated at once; any other buffer grows as frames arrive and the decode ends soon after
+// the reader ran out of data: what it returns then is its silence, not the file's.
+Decoded decode (const OpenedReader& opened, juce::AudioBuffer<float>& buffer, int length, bool lengthIsBounded,
+                const std::function<bool()>& shouldStop)
+{
+    Decoded result;
+    auto& reader = *opened.reader;
+    int capacity = lengthIsBounded ? length : juce::jmin (length, firstCapacity);
+
+    if (! allocate (buffer, capacity))
+    {
+        result.outOfMemory = true;
+        return result;
+    }
+
+    opened.stream->startDecoding();
+    int done = 0;
+    int dryFrom = -1; // the start of the chunk in which the reader first ran out of data
+
+    while (done < length)
+    {
+        if (shouldStop && shouldStop())
+        {
+            result.stopped = true;
+            return result;
+        }
+
+        // One chunk after the one in which it ran dry covers what the reader still held (a
+        // reservoir it filled in part).
+        if (dryFrom >= 0 && done >= dryFrom + 2 * chunkFrames)
+            break;
+
+        const int n = juce::jmin (chunkFrames, length - done);
+
+        if (done + n > capacity)
+        {
+            capacity = (int) juce::jmin ((juce::int64) length, juce::jmax (2 * (juce::int64) capacity, (juce::int64) (done + n)));
+
+            if (! allocate (buffer, capacity, done))
+            {
+                result.outOfMemory = true;
+                return result;
+            }
+        }
+
+        const bool read = reader.read (&buffer, done, n, done, true, true);
+
+        if (! read)
+            completeFailedRead (reader, buffer, done, n);
+
+        if (! lengthIsBounded && dryFrom < 0 && (! read || opened.stream->hasRunDry()))
+            dryFrom = done;
+
+        done += n;
+    }
+
+    result.frames = done < length ? endOfSound (buffer, dryFrom, done) : done;
+    return result;
 }
 } // namespace
 
@@ -156,7 +334,8 @@ void prepareSampleFormats()
     audioFormats();
 }
 
-std::shared_ptr<SampleData> loadSampleData (const juce::File& file, double maxSeconds, juce::String* error)
+std::shared_ptr<SampleData> loadSampleData (const juce::File& file, double maxSeconds, juce::String* error,
+                                            const SampleLoadOptions& options)
 {
     auto fail = [error] (const juce::String& text)
     {
@@ -165,7 +344,8 @@ std::shared_ptr<SampleData> loadSampleData (const juce::File& file, double maxSe
         return std::shared_ptr<SampleData>();
     };
 
-    auto reader = openReader (file);
+    const auto opened = openReader (file, options);
+    const auto* reader = opened.reader.get();
 
     if (reader == nullptr || reader->numChannels == 0
         || ! std::isfinite (reader->sampleRate) || reader->sampleRate <= 0.0 || reader->sampleRate > maxSampleRate)
@@ -174,7 +354,8 @@ std::shared_ptr<SampleData> loadSampleData (const juce::File& file, double maxSe
     if (! hasConvertibleDepth (*reader))
         return fail (unreadableText);
 
-    const auto length = framesToLoad (*reader, maxSeconds, file.getSize());
+    const auto framesTheFileHolds = framesTheFileCanHold (*reader, file.getSize());
+    const auto length = framesToLoad (*reader, maxSeconds, framesTheFileHolds);
 
     if (length < 4)
         return fail (emptyText);
@@ -184,19 +365,28 @@ std::shared_ptr<SampleData> loadSampleData (const juce::File& file, double maxSe
     try
     {
         sample = std::make_shared<SampleData>();
-        // Cleared (free for a fresh large block), so nothing a reader leaves unwritten is garbage.
-        sample->buffer.setSize (2, length, false, true, false);
-        adviseHugePages (sample->buffer);
     }
     catch (const std::bad_alloc&)
     {
         return fail (unreadableText);
     }
 
-    // Reads the first two channels; a mono file fills channel 1 with a copy of channel 0. A reader
-    // that runs out of data before its stated length (MP3 estimates it) returns false and fills
-    // the rest with silence: what it did decode is kept.
-    reader->read (&sample->buffer, 0, length, 0, true, true);
+    // Reads the first two channels; a mono file fills channel 1 with a copy of channel 0.
+    const bool lengthIsBounded = framesTheFileHolds != std::numeric_limits<juce::int64>::max();
+    const auto decoded = decode (opened, sample->buffer, length, lengthIsBounded, options.shouldStop);
+
+    if (decoded.stopped)
+        return {};
+
+    // A file whose header claims frames that never decode is no sample.
+    if (decoded.outOfMemory || decoded.frames == 0)
+        return fail (unreadableText);
+
+    if (decoded.frames < 4)
+        return fail (emptyText);
+
+    if (decoded.frames != sample->buffer.getNumSamples() && ! allocate (sample->buffer, decoded.frames, decoded.frames))
+        return fail (unreadableText);
 
     if (reader->usesFloatingPointData)
         replaceNonFinite (sample->buffer);

@@ -4,6 +4,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace ombrel
@@ -55,8 +56,20 @@ inline float catmullRom (float x0, float x1, float x2, float x3, float t) noexce
                             + t * (1.5f * (x1 - x2) + 0.5f * (x3 - x0))));
 }
 
-/** Decodes at most maxSeconds of file. Empty on failure, with the reason in *error. Any thread. */
-std::shared_ptr<SampleData> loadSampleData (const juce::File& file, double maxSeconds, juce::String* error);
+/** How loadSampleData reads. */
+struct SampleLoadOptions
+{
+    /** Asked between chunks of the decode; true stops it (the result is empty, no reason given). */
+    std::function<bool()> shouldStop;
+    /** Opens the file's bytes; the file's own stream when empty (tests put slow streams here). */
+    std::function<std::unique_ptr<juce::InputStream> (const juce::File&)> openStream;
+};
+
+/** Decodes at most maxSeconds of file, chunk by chunk: memory follows the frames that decode,
+    whatever length the file's header claims. Empty on failure, with the reason in *error.
+    Any thread. */
+std::shared_ptr<SampleData> loadSampleData (const juce::File& file, double maxSeconds, juce::String* error,
+                                            const SampleLoadOptions& options = {});
 
 /** Builds the module-wide list of audio formats now; any thread. A function-level static whose
     destructor may wait for a decode calls this before it is built, so the list outlives it. */

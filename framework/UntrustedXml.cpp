@@ -148,12 +148,14 @@ private:
         }
     }
 
-    // A code point the parser turns into that one character: not 0 (which would end the text),
-    // not a surrogate, within Unicode. JUCE's writer refers to every character outside printable
-    // ASCII by number (control characters too), so everything it writes reads back.
+    // A value the parser turns into that one character, which JUCE's writer refers to by the
+    // same number again. The writer refers to every character outside printable ASCII by
+    // number, and a JUCE string's characters are whatever its UTF-8 decoder yields: any value
+    // from 1 up to 22 bits (four bytes of UTF-8 form), lone surrogates included, as Windows file
+    // names hold them. 0 is never written, and the parser would read it as nothing.
     static bool isReferableChar (juce::int64 c) noexcept
     {
-        return (c >= 1 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0x10ffff);
+        return c >= 1 && c <= 0x3fffff;
     }
 
     // A predefined entity or a character reference; nothing that needs a DTD.

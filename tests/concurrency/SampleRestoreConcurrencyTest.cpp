@@ -46,7 +46,7 @@ TEST (SampleConcurrency, RestoresNamingOtherSamplesWhileProcessing)
     p.prepareToPlay (48000.0, 256);
 
     std::atomic<bool> stop { false }, hostDone { false };
-    std::atomic<int> blocks { 0 };
+    std::atomic<int> blocks { 0 }, savesWithAnotherPath { 0 };
     std::thread audio ([&]
     {
         juce::AudioBuffer<float> buffer (2, 256);
@@ -69,8 +69,11 @@ TEST (SampleConcurrency, RestoresNamingOtherSamplesWhileProcessing)
         {
             const auto& s = states[(size_t) (i * 7 % (int) states.size())];
             p.setStateInformation (s.getData(), (int) s.getSize());
+            // A save right after the restore keeps its path, whatever the message thread does.
             juce::MemoryBlock saved;
             p.getStateInformation (saved);
+            if (samplefixtures::samplePathIn (saved) != samplefixtures::samplePathIn (s))
+                savesWithAnotherPath.fetch_add (1);
             if (i % 16 == 0)
                 std::this_thread::sleep_for (std::chrono::milliseconds (2));
         }
@@ -90,6 +93,7 @@ TEST (SampleConcurrency, RestoresNamingOtherSamplesWhileProcessing)
     stop.store (true);
     audio.join();
     EXPECT_GT (blocks.load(), 0);
+    EXPECT_EQ (savesWithAnotherPath.load(), 0);
 
     // The last restore wins.
     EXPECT_EQ (p.getSamplePath(), files[0].getFullPathName());

@@ -51,4 +51,12 @@ inline bool waitForLoader (int timeoutMs = 20000)
     }
     return false;
 }
+
+/** The sample path that a host blob's "EXTRA" names. */
+inline juce::String samplePathIn (const juce::MemoryBlock& blob)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+    const auto* extra = xml != nullptr ? xml->getChildByName ("EXTRA") : nullptr;
+    return extra != nullptr ? extra->getStringAttribute ("sample") : juce::String ("(no EXTRA)");
+}
 } // namespace samplefixtures

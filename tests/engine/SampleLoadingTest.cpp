@@ -14,6 +14,7 @@
 #include <thread>
 
 using testsupport::ChangeCounter;
+using samplefixtures::samplePathIn;
 using samplefixtures::waitForLoader;
 using samplefixtures::writeTone;
 
@@ -248,11 +249,17 @@ TEST_F (SampleLoading, StatePathsThatAreNotFullPathsCountAsMissing)
     }
 }
 
-/** Restores blob on a thread of its own, as a host does. */
-void restoreOnHostThread (vantrel::VantrelProcessor& p, const juce::MemoryBlock& blob)
+/** Restores blob on a thread of its own, as a host does, and saves on that thread right after. */
+juce::MemoryBlock restoreOnHostThread (vantrel::VantrelProcessor& p, const juce::MemoryBlock& blob)
 {
-    std::thread host ([&] { p.setStateInformation (blob.getData(), (int) blob.getSize()); });
+    juce::MemoryBlock saved;
+    std::thread host ([&]
+    {
+        p.setStateInformation (blob.getData(), (int) blob.getSize());
+        p.getStateInformation (saved);
+    });
     host.join();
+    return saved;
 }
 
 TEST_F (SampleLoading, AHostRestoreOffTheMessageThreadDefersTheReload)
@@ -275,19 +282,40 @@ TEST_F (SampleLoading, AHostRestoreOffTheMessageThreadDefersTheReload)
     EXPECT_EQ (probe.loadGeneration(), generation);
     EXPECT_EQ (currentPath(), file ("a.wav").getFullPathName());
 
-    // Another path: nothing changes on the host's thread; the message thread reloads.
-    restoreOnHostThread (*p, withB);
-    EXPECT_EQ (p->getSamplePath(), file ("a.wav").getFullPathName());
-    EXPECT_EQ (probe.loadGeneration(), generation);
-    ASSERT_TRUE (waitForLoader());
+    // Another path: the host's thread takes it at once, so a save right after keeps it; the
+    // request starts on the message thread, and the restored state is the history's one entry.
+    EXPECT_EQ (samplePathIn (restoreOnHostThread (*p, withB)), file ("b.wav").getFullPathName());
     EXPECT_EQ (p->getSamplePath(), file ("b.wav").getFullPathName());
+    EXPECT_EQ (probe.loadGeneration(), generation);
+    EXPECT_EQ (currentPath(), file ("a.wav").getFullPathName());
+    ASSERT_TRUE (waitForLoader());
+    EXPECT_EQ (probe.loadGeneration(), generation + 1);
     EXPECT_EQ (currentPath(), file ("b.wav").getFullPathName());
+    EXPECT_FALSE (p->isLoading());
+    EXPECT_EQ (p->getHistorySize(), 1);
+    EXPECT_EQ (p->captureState().getChildWithName ("EXTRA")["sample"].toString(), file ("b.wav").getFullPathName());
 
     // A state without a sample clears it.
-    restoreOnHostThread (*p, withNone);
+    EXPECT_EQ (samplePathIn (restoreOnHostThread (*p, withNone)), "");
     ASSERT_TRUE (waitForLoader());
     EXPECT_EQ (p->getSamplePath(), "");
     EXPECT_EQ (p->getCurrentSample(), nullptr);
+
+    // Two restores before the message thread runs: the later path is the one loaded, once.
+    restoreOnHostThread (*p, withA);
+    EXPECT_EQ (samplePathIn (restoreOnHostThread (*p, withB)), file ("b.wav").getFullPathName());
+    const int beforeBoth = probe.loadGeneration();
+    ASSERT_TRUE (waitForLoader());
+    EXPECT_EQ (probe.loadGeneration(), beforeBoth + 1);
+    EXPECT_EQ (currentPath(), file ("b.wav").getFullPathName());
+
+    // An edit on the message thread after the restore, before its request starts, wins.
+    restoreOnHostThread (*p, withA);
+    p->loadSampleFile ({}, false);
+    ASSERT_TRUE (waitForLoader());
+    EXPECT_EQ (p->getSamplePath(), "");
+    EXPECT_EQ (p->getCurrentSample(), nullptr);
+    EXPECT_FALSE (p->isLoading());
 
     // A restore whose deferred path arrives after the processor went does nothing.
     restoreOnHostThread (*p, withA);

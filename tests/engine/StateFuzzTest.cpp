@@ -1,23 +1,64 @@
 // Thousands of damaged and odd blobs, derived from a real one, fed to the product's restore:
 // each is either applied with the defaults and clamps of the state rules or changes nothing,
-// and no parameter is ever left at a value that is not a number.
+// and no parameter is ever left at a value that is not a number. The judge is JUCE's own reading
+// of a blob, not the product's check of XML from outside; and whatever the product saves, from
+// any state, it restores.
 #include "tests/MessagePump.h"
 #include "tests/support/StateSnapshots.h"
 
 #include "engine/VantrelProcessor.h"
 #include "framework/StateValues.h"
-#include "framework/UntrustedXml.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using testsupport::restore;
 using testsupport::save;
 
 namespace
 {
-using testsupport::Observed;
+/** What a restore can change: the framework's observed state and the product's sample path. */
+struct Snapshot
+{
+    testsupport::Observed observed;
+    juce::String sample;
+
+    static Snapshot of (ombrel::BaseProcessor& p)
+    {
+        Snapshot s { testsupport::Observed::of (p), {} };
+        if (auto* product = dynamic_cast<vantrel::VantrelProcessor*> (&p))
+            s.sample = product->getSamplePath();
+        return s;
+    }
+
+    bool operator== (const Snapshot& o) const { return observed == o.observed && sample == o.sample; }
+};
+
+// No blob of these tests names a preset so: a restore that applies replaces it.
+const juce::String notRestored ("(not restored by the last blob)");
+
+// The blob JUCE's own writer makes of xml.
+juce::MemoryBlock blobOf (const juce::XmlElement& xml)
+{
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (xml, blob);
+    return blob;
+}
+
+bool hasValidNames (const juce::XmlElement& e)
+{
+    if (! juce::XmlElement::isValidXmlName (e.getTagName()))
+        return false;
+    for (int i = 0; i < e.getNumAttributes(); ++i)
+        if (! juce::XmlElement::isValidXmlName (e.getAttributeName (i)))
+            return false;
+    for (auto* child : e.getChildIterator())
+        if (! hasValidNames (*child))
+            return false;
+    return true;
+}
 
 const juce::StringArray oddNumbers { "nan", "NaN", "-nan", "inf", "-inf", "Infinity", "-Infinity", "1e308", "-1e308",
                                      "1e39", "3.4028235e38", "1e-320", "1e999", "-1e999", "abc", "", "  12  ", "0x10",
@@ -25,11 +66,35 @@ const juce::StringArray oddNumbers { "nan", "NaN", "-nan", "inf", "-inf", "Infin
                                      "-2147483648", "2147483648", "4294967296", "-9223372036854775808",
                                      "1.5e5829825401306", "1e-99999999999", "2E+000000000000003", "7e0000099999999" };
 
+// A random character of every kind a JUCE string may hold: printable ASCII and XML's own marks,
+// control characters, letters beyond ASCII, lone surrogates (Windows file names hold them),
+// non-characters, characters beyond the first plane and values above Unicode.
+juce::juce_wchar oddCharacter (juce::Random& random)
+{
+    static const juce::juce_wchar kinds[][2] = { { 0x20, 0x7e }, { '&', '&' }, { '<', '>' }, { '"', '"' },
+                                                 { 1, 0x1f },    { 0x7f, 0x9f }, { 0xa0, 0xd7ff }, { 0xd800, 0xdfff },
+                                                 { 0xe000, 0xfffd }, { 0xfffe, 0xffff }, { 0x10000, 0x10ffff },
+                                                 { 0x110000, 0x3fffff } };
+    const auto& kind = kinds[random.nextInt ((int) std::size (kinds))];
+    return kind[0] + (juce::juce_wchar) random.nextInt ((int) (kind[1] - kind[0] + 1));
+}
+
+juce::String oddText (juce::Random& random)
+{
+    std::vector<juce::juce_wchar> text;
+    for (int n = random.nextInt (24); --n >= 0;)
+        text.push_back (oddCharacter (random));
+    text.push_back (0);
+    return juce::String (juce::CharPointer_UTF32 (text.data()));
+}
+
+// Element nesting, as JUCE's parser recurses: text (and CDATA) is no level of its own.
 int depthOf (const juce::XmlElement& e)
 {
     int deepest = 0;
     for (auto* child : e.getChildIterator())
-        deepest = juce::jmax (deepest, depthOf (*child));
+        if (! child->isTextElement())
+            deepest = juce::jmax (deepest, depthOf (*child));
     return 1 + deepest;
 }
 
@@ -62,24 +127,32 @@ protected:
     void feed (const void* data, size_t size)
     {
         ++cases;
-        const auto before = Observed::of (p);
+        p.setPresetName (notRestored);
+        const auto before = Snapshot::of (p);
         p.setStateInformation (size > 0 ? data : nullptr, (int) size);
         checkInvariants();
+        const bool applied = p.getPresetName() != notRestored;
 
-        // Applied: JUCE's blob with valid UTF-8 text whose root is "PARAMS" in any case.
+        // What JUCE reads as a "PARAMS" element (in any case) at most 64 deep is applied as that
+        // element says, or refused (JUCE's parser reads some damaged text by its error recovery,
+        // which need not read the same after a save writes it back); nothing else is applied.
+        // A blob that is exactly what JUCE's writer makes of what it reads, with names that are
+        // XML names, is applied.
         const auto xml = juce::AudioProcessor::getXmlFromBinary (data, (int) size);
-        const int length = size > 8 ? (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)) : 0;
-        const auto* text = size > 8 ? static_cast<const char*> (data) + 8 : nullptr;
-        const int textLength = juce::jmin ((int) size - 8, length);
-        const bool validText = text != nullptr && length > 0 && juce::CharPointer_UTF8::isValidString (text, textLength);
-        // Text that JUCE's parser reads differently from what is written (its error recovery,
-        // DTD entities, loops) is refused too.
-        const bool safeText = validText && ombrel::isSafeXmlText (juce::String::fromUTF8 (text, textLength), 64);
-        if (xml == nullptr || ! safeText || depthOf (*xml) > 64 || ! xml->getTagName().equalsIgnoreCase ("PARAMS"))
-            EXPECT_TRUE (Observed::of (p) == before) << "a rejected blob changed the state (case " << cases << ")";
+        const bool readable = xml != nullptr && depthOf (*xml) <= 64 && xml->getTagName().equalsIgnoreCase ("PARAMS");
+        if (readable && hasValidNames (*xml) && blobOf (*xml) == juce::MemoryBlock (data, size))
+        {
+            EXPECT_TRUE (applied) << "JUCE's own writing was refused (case " << cases << ")";
+        }
+
+        if (applied)
+        {
+            ASSERT_TRUE (readable) << "a blob JUCE does not read was applied (case " << cases << ")";
+            checkApplied (*xml);
+        }
         else
         {
-            checkApplied (*xml);
+            EXPECT_TRUE (Snapshot::of (p) == before) << "a rejected blob changed the state (case " << cases << ")";
         }
 
         if (cases % 64 == 0)
@@ -97,10 +170,11 @@ protected:
     {
         ++cases;
         const auto blob = blobFromText (xmlText);
-        const auto before = Observed::of (p);
+        p.setPresetName (notRestored);
+        const auto before = Snapshot::of (p);
         p.setStateInformation (blob.getData(), (int) blob.getSize());
         checkInvariants();
-        EXPECT_TRUE (Observed::of (p) == before) << "a too deep blob changed the state (case " << cases << ")";
+        EXPECT_TRUE (Snapshot::of (p) == before) << "a too deep blob changed the state (case " << cases << ")";
     }
     void feedXml (const juce::String& xmlText) { feed (blobFromText (xmlText)); }
 
@@ -186,8 +260,15 @@ protected:
                              : 13;
         EXPECT_EQ (p.varyState.rate.load(), rate) << cases;
 
-        EXPECT_EQ (p.getCurrentProgram(), xml.hasAttribute ("preset") ? ombrel::readIntValue (xml.getStringAttribute ("preset"), 0) : 0);
+        const int preset = xml.hasAttribute ("preset") ? ombrel::readIntValue (xml.getStringAttribute ("preset"), 0) : 0;
+        EXPECT_EQ (p.getCurrentProgram(), juce::isPositiveAndBelow (preset, p.getNumPrograms()) ? preset : 0);
         EXPECT_EQ (p.getPresetName(), xml.hasAttribute ("presetName") ? xml.getStringAttribute ("presetName") : juce::String ("Init"));
+
+        const juce::XmlElement* extra = nullptr;
+        for (auto* child : xml.getChildIterator())
+            if (extra == nullptr && child->getTagName() == "EXTRA")
+                extra = child;
+        EXPECT_EQ (p.getSamplePath(), extra != nullptr ? extra->getStringAttribute ("sample") : juce::String()) << cases;
 
         float amount = 0.3f;
         if (xml.hasAttribute ("randomAmount"))
@@ -198,19 +279,27 @@ protected:
         }
         EXPECT_EQ (p.getRandomAmount(), amount) << cases;
 
-        // What was applied saves and restores as it is (values to float precision: the
-        // parameter tree's normalising round trip may move the last digit).
+        expectRestoresElsewhere (p);
+    }
+
+    /** What source holds saves and restores into a fresh processor as it is (values to float
+        precision: the parameter tree's normalising round trip may move the last digit). */
+    void expectRestoresElsewhere (vantrel::VantrelProcessor& source)
+    {
         vantrel::VantrelProcessor fresh;
-        restore (fresh, save (p));
-        const auto a = Observed::of (p), b = Observed::of (fresh);
-        for (int i = 0; i < p.getParameters().size(); ++i)
+        fresh.setPresetName (notRestored);
+        restore (fresh, save (source));
+        const auto a = Snapshot::of (source), b = Snapshot::of (fresh);
+        for (int i = 0; i < source.getParameters().size(); ++i)
         {
-            auto* pa = dynamic_cast<juce::RangedAudioParameter*> (p.getParameters()[i]);
+            auto* pa = dynamic_cast<juce::RangedAudioParameter*> (source.getParameters()[i]);
             auto* pb = dynamic_cast<juce::RangedAudioParameter*> (fresh.getParameters()[i]);
             EXPECT_NEAR (pa->convertFrom0to1 (pa->getValue()), pb->convertFrom0to1 (pb->getValue()),
                          1.0e-6f * (pa->getNormalisableRange().end - pa->getNormalisableRange().start)) << i << " case " << cases;
         }
-        EXPECT_TRUE (a.ranges == b.ranges && a.rate == b.rate && a.program == b.program && a.presetName == b.presetName && a.randomAmount == b.randomAmount) << cases;
+        EXPECT_TRUE (a.observed.ranges == b.observed.ranges && a.observed.rate == b.observed.rate
+                     && a.observed.program == b.observed.program && a.observed.presetName == b.observed.presetName
+                     && a.sample == b.sample && a.observed.randomAmount == b.observed.randomAmount) << cases;
     }
 
     juce::String baseText() const
@@ -229,6 +318,32 @@ void setLength (juce::MemoryBlock& blob, juce::uint32 length)
         static_cast<juce::uint8*> (blob.getData())[4 + i] = (juce::uint8) (length >> (8 * i));
 }
 } // namespace
+
+TEST_F (StateFuzz, WhatTheProductSavesItRestores)
+{
+    juce::Random random (31337);
+    for (int round = 0; round < 150; ++round)
+    {
+        ++cases;
+        p.setCurrentProgram (random.nextInt (p.getNumPrograms()));
+        for (auto* param : p.getParameters())
+            param->setValueNotifyingHost (random.nextFloat());
+        for (size_t i = 0; i < p.varyState.entries.size(); ++i)
+            p.varyState.ranges[i].store (p.varyState.entries[i] != nullptr && random.nextBool() ? 0.5f * random.nextFloat() : 0.0f);
+        p.varyState.rate.store (random.nextInt (17));
+        p.varyState.countActive();
+        p.setPresetName (oddText (random));
+        p.setRandomAmount (random.nextFloat());
+
+        auto state = p.captureState();
+        state.getChildWithName ("EXTRA").setProperty ("sample", "/" + oddText (random), nullptr);
+        p.applyState (state);
+        ASSERT_EQ (p.getSamplePath(), state.getChildWithName ("EXTRA")["sample"].toString());
+
+        expectRestoresElsewhere (p);
+        testsupport::drainMessages();
+    }
+}
 
 TEST_F (StateFuzz, TruncatedAtEveryLength)
 {
@@ -288,6 +403,8 @@ TEST_F (StateFuzz, RandomBytes)
 
 TEST_F (StateFuzz, WellFormedXmlWithOddContent)
 {
+    const auto binary = [] (const char* text) { return juce::MemoryBlock (text, std::strlen (text)).toBase64Encoding(); };
+
     for (auto* root : { "PARAMS", "params", "Params", "STATE", "PARAM", "VARY", "EXTRA", "x", "PARAMSX" })
         feedXml ("<" + juce::String (root) + " preset=\"3\"><PARAM id=\"cutoff\" value=\"500\"/></" + root + ">");
 
@@ -324,6 +441,12 @@ TEST_F (StateFuzz, WellFormedXmlWithOddContent)
              juce::String ("<PARAMS presetName=\"") + juce::String::repeatedString ("\xc3\xa9\xe2\x82\xac", 5000) + "\"/>",
              juce::String ("<PARAMS preset=\"\" presetName=\"\" randomAmount=\"\"><VARY rv_rate=\"\" cutoff=\"\"/></PARAMS>"),
              juce::String ("<PARAMS><PARAM id=\"cutoff\" value=\"100\" value2=\"x\"><PARAM id=\"pitch\" value=\"5\"/></PARAM></PARAMS>"),
+             juce::String ("<PARAMS presetName=\"a\" presetName=\"b\"><PARAM id=\"cutoff\" value=\"100\" value=\"900\"/>"
+                           "<EXTRA sample=\"/x.wav\" sample=\"/y.wav\"/><VARY cutoff=\"0.1\" cutoff=\"0.3\"/></PARAMS>"),
+             // JUCE's tree reads "base64:x" as a binary x.
+             "<PARAMS base64:preset=\"" + binary ("3") + "\" preset=\"4\"><PARAM id=\"cutoff\" base64:value=\"" + binary ("700")
+                 + "\" value=\"900\"/><PARAM base64:id=\"" + binary ("pitch") + "\" id=\"dfb\" value=\"5\"/><EXTRA sample=\"/x.wav\" "
+                 "base64:sample=\"" + binary ("/y.wav") + "\"/><VARY base64:cutoff=\"" + binary ("0.2") + "\" cutoff=\"0.4\"/></PARAMS>",
              juce::String ("<PARAMS></PARAMS>"),
              juce::String ("<PARAMS/>") })
         feedXml (text);

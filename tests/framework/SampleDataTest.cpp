@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -587,6 +588,174 @@ TEST (SampleDataCut, LongFileIsCutAtMaxSeconds)
     EXPECT_EQ (load (file, 0.003).error, empty);
     EXPECT_EQ (load (file, 0.0).error, empty);
     EXPECT_EQ (load (file, -1.0).error, empty);
+}
+
+//==============================================================================
+// Compressed files whose header claims far more frames than they hold: memory follows what
+// decodes, and a file that decodes to nothing is unreadable.
+juce::MemoryBlock fileBytes (const juce::File& file)
+{
+    juce::MemoryBlock mb;
+    file.loadFileAsData (mb);
+    return mb;
+}
+
+// A FLAC file's STREAMINFO, the first metadata block, claims 2^36 - 1 frames.
+juce::MemoryBlock flacClaimingHugeLength (juce::MemoryBlock flac)
+{
+    auto* bytes = static_cast<juce::uint8*> (flac.getData());
+    bytes[21] |= 0x0f;
+    for (int i = 22; i < 26; ++i)
+        bytes[i] = 0xff;
+    return flac;
+}
+
+// The CRC of an Ogg page, taken with its CRC field zero.
+juce::uint32 oggCrc (const juce::uint8* page, size_t size)
+{
+    juce::uint32 crc = 0;
+    for (size_t i = 0; i < size; ++i)
+    {
+        crc ^= (juce::uint32) page[i] << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    return crc;
+}
+
+// An Ogg file's length is the granule position of its last page: that page claims a billion
+// frames, with its CRC made good again.
+juce::MemoryBlock oggClaimingHugeLength (juce::MemoryBlock ogg)
+{
+    auto* bytes = static_cast<juce::uint8*> (ogg.getData());
+    size_t page = 0, last = 0;
+    while (page + 27 <= ogg.getSize() && std::memcmp (bytes + page, "OggS", 4) == 0)
+    {
+        last = page;
+        size_t size = 27 + bytes[page + 26];
+        for (size_t s = 0; s < bytes[page + 26]; ++s)
+            size += bytes[page + 27 + s];
+        page += size;
+    }
+    EXPECT_EQ (page, ogg.getSize()) << "pages do not tile the file";
+
+    const juce::uint64 granule = 1000000000;
+    for (int i = 0; i < 8; ++i)
+        bytes[last + 6 + (size_t) i] = (juce::uint8) (granule >> (8 * i));
+    std::memset (bytes + last + 22, 0, 4);
+    const auto crc = oggCrc (bytes + last, page - last);
+    for (int i = 0; i < 4; ++i)
+        bytes[last + 22 + (size_t) i] = (juce::uint8) (crc >> (8 * i));
+    return ogg;
+}
+
+struct ClaimCase
+{
+    const char* label;
+    Kind kind;
+    const char* extension;
+    double rate;
+    int frames;
+    juce::MemoryBlock (*damage) (juce::MemoryBlock);
+};
+
+void PrintTo (const ClaimCase& c, std::ostream* os) { *os << c.label; }
+
+class HugeClaim : public ::testing::TestWithParam<ClaimCase> {};
+
+TEST_P (HugeClaim, LoadsOnlyTheFramesThatDecode)
+{
+    const auto c = GetParam();
+    TempFolder temp;
+    auto good = temp.file (juce::String ("good") + c.extension);
+    const int frames = c.frames;
+    writeAudio (c.kind, good, 2, frames, c.rate);
+    auto whole = load (good);
+    ASSERT_NE (whole.sample, nullptr) << whole.error;
+
+    auto bad = temp.file (juce::String ("bad") + c.extension);
+    ASSERT_TRUE (bad.replaceWithData (c.damage (fileBytes (good)).getData(), fileBytes (good).getSize()));
+    {
+        std::unique_ptr<juce::AudioFormatReader> reader (makeFormat (c.kind)->createReaderFor (bad.createInputStream().release(), true));
+        ASSERT_NE (reader, nullptr);
+        ASSERT_GT (reader->lengthInSamples, (juce::int64) 100000000) << "the damage claims a huge length";
+    }
+
+    auto r = load (bad);
+    ASSERT_NE (r.sample, nullptr) << r.error;
+    const auto& s = *r.sample;
+    // The frames there are, not the 600 s the header's claim would cut to.
+    EXPECT_GE (s.buffer.getNumSamples(), frames);
+    EXPECT_LE (s.buffer.getNumSamples(), whole.sample->buffer.getNumSamples() + 2048);
+    EXPECT_EQ (s.sampleRate, c.rate);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < frames; ++i)
+            ASSERT_EQ (s.buffer.getSample (ch, i), whole.sample->buffer.getSample (ch, i)) << ch << " " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P (Kinds, HugeClaim, ::testing::Values (
+    ClaimCase { "flac", Kind::flac, ".flac", 192000.0, 20000, flacClaimingHugeLength },
+    // Long enough for pages of its own between the first and the last.
+    ClaimCase { "ogg", Kind::ogg, ".ogg", 48000.0, 100000, oggClaimingHugeLength }),
+    [] (const auto& p) { return std::string (p.param.label); });
+
+// The 42 bytes of a FLAC header (magic and STREAMINFO) claiming a huge length at 192 kHz, with
+// STREAMINFO marked as the last metadata block or not (a file cut after it).
+TEST (SampleDataFlac, AHeaderWithoutFramesIsUnreadable)
+{
+    TempFolder temp;
+    auto good = temp.file ("good.flac");
+    writeAudio (Kind::flac, good, 2, 20000, 192000.0);
+    const auto header = firstBytes (flacClaimingHugeLength (fileBytes (good)), 42);
+    ASSERT_EQ (std::memcmp (header.getData(), "fLaC", 4), 0);
+
+    for (const bool last : { true, false })
+    {
+        auto bytes = header;
+        bytes[4] = (char) (last ? 0x80 : 0x00); // block type 0: STREAMINFO
+        auto file = temp.file (last ? "last.flac" : "cut.flac");
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+        SCOPED_TRACE (last ? "marked last" : "not marked last");
+        expectFailure (file, unreadable);
+    }
+}
+
+// Longer than the buffer a compressed file starts with: it grows and keeps every frame.
+TEST (SampleDataFlac, ALongFileKeepsEveryFrameAsItsBufferGrows)
+{
+    TempFolder temp;
+    auto file = temp.file ("long.flac");
+    constexpr int frames = 2500000;
+    writeAudio (Kind::flac, file, 1, frames, 8000.0);
+
+    auto r = load (file);
+    ASSERT_NE (r.sample, nullptr) << r.error;
+    ASSERT_EQ (r.sample->buffer.getNumSamples(), frames);
+    for (int i = 0; i < frames; ++i)
+    {
+        ASSERT_NEAR (r.sample->buffer.getSample (0, i), signal (0, i), 1.0e-6f) << i;
+        ASSERT_EQ (r.sample->buffer.getSample (1, i), r.sample->buffer.getSample (0, i)) << i;
+    }
+}
+
+TEST (SampleDataStop, AStoppedDecodeGivesNothingAndNoReason)
+{
+    TempFolder temp;
+    auto file = temp.file ("long.wav");
+    writeAudio (Kind::wav, file, 2, 300000);
+
+    int asked = 0;
+    ombrel::SampleLoadOptions options;
+    options.shouldStop = [&asked] { return ++asked > 2; };
+    juce::String error ("untouched");
+    EXPECT_EQ (ombrel::loadSampleData (file, 600.0, &error, options), nullptr);
+    EXPECT_EQ (error, "untouched");
+    EXPECT_EQ (asked, 3) << "asked between chunks, and stopped at the first yes";
+
+    options.shouldStop = [] { return false; };
+    const auto whole = ombrel::loadSampleData (file, 600.0, &error, options);
+    ASSERT_NE (whole, nullptr);
+    EXPECT_EQ (whole->buffer.getNumSamples(), 300000);
 }
 
 //==============================================================================

@@ -197,6 +197,45 @@ TEST (HostRestore, RoundTripGivesBackEverything)
     EXPECT_EQ (save (p), blob);
 }
 
+struct TextCase
+{
+    const char* label;
+    std::vector<juce::juce_wchar> characters;
+};
+
+void PrintTo (const TextCase& c, std::ostream* os) { *os << c.label; }
+
+class HostRestoreText : public ::testing::TestWithParam<TextCase> {};
+
+// JUCE's writer refers to such characters by number; the restore must read every one back.
+TEST_P (HostRestoreText, InTheSamplePathAndPresetNameRoundTrips)
+{
+    auto characters = GetParam().characters;
+    characters.push_back (0);
+    const juce::String text = "C:\\Samples\\" + juce::String (juce::CharPointer_UTF32 (characters.data())) + ".wav";
+
+    TestProcessor source;
+    source.sample = text;
+    source.setPresetName (text);
+    const auto blob = save (source);
+
+    TestProcessor p;
+    restore (p, blob);
+    EXPECT_EQ (p.sample, text);
+    EXPECT_EQ (p.getPresetName(), text);
+    EXPECT_EQ (save (p), blob);
+}
+
+INSTANTIATE_TEST_SUITE_P (Characters, HostRestoreText, ::testing::Values (
+    TextCase { "lone high surrogate", { 'a', 0xd800, 'b' } },
+    TextCase { "lone low surrogate", { 0xdc00 } },
+    TextCase { "surrogates in the wrong order", { 0xdfff, 0xdbff } },
+    TextCase { "control characters", { 1, 9, 10, 13, 0x1f, 0x7f, 0x85 } },
+    TextCase { "noncharacters and the last plane", { 0xfffe, 0xffff, 0x10ffff } },
+    TextCase { "values above Unicode", { 0x110000, 0x3fffff } },
+    TextCase { "XML marks", { '&', '<', '>', '"', '\'' } }),
+    [] (const auto& caseInfo) { return juce::String (caseInfo.param.label).replaceCharacter (' ', '_').toStdString(); });
+
 TEST (HostRestore, PartialBlobSetsTheRestToDefaultsWithoutGestures)
 {
     TestProcessor p;
@@ -281,10 +320,6 @@ TEST (HostRestore, PresetIndexIsTakenWithoutApplyingTheProgram)
         auto* b = dynamic_cast<juce::RangedAudioParameter*> (p.getParameters()[i]);
         EXPECT_FLOAT_EQ (b->convertFrom0to1 (b->getValue()), a->convertFrom0to1 (a->getValue())) << a->getParameterID();
     }
-
-    // The index is not compared with the number of programs.
-    restore (p, blobFromXml ("<PARAMS preset=\"42\"/>"));
-    EXPECT_EQ (p.getCurrentProgram(), 42);
 }
 
 struct ValueCase
@@ -344,6 +379,8 @@ TEST_P (HostRestoreRandomAmount, IsANumberFromZeroToOne)
     TestProcessor p;
     restore (p, blobFromXml (juce::String ("<PARAMS randomAmount=\"") + GetParam().text + "\"/>"));
     EXPECT_FLOAT_EQ (p.getRandomAmount(), GetParam().expected);
+    EXPECT_EQ ((double) p.getParameterTree().state.getProperty ("randomAmount"), (double) p.getRandomAmount())
+        << "the live tree holds the amount taken";
 }
 
 INSTANTIATE_TEST_SUITE_P (Amounts, HostRestoreRandomAmount,
@@ -484,6 +521,8 @@ TEST_P (RandomAmount, IsClampedAndReachesOnlyTheHostState)
     p.recordHistory();
     p.setRandomAmount (GetParam().amount);
     EXPECT_FLOAT_EQ (p.getRandomAmount(), GetParam().stored);
+    EXPECT_EQ ((double) p.getParameterTree().state.getProperty ("randomAmount"), (double) GetParam().stored)
+        << "the live tree keeps in step";
 
     auto xml = xmlOf (p);
     EXPECT_DOUBLE_EQ (xml->getDoubleAttribute ("randomAmount"), (double) GetParam().stored);

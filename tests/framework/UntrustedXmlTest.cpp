@@ -51,8 +51,12 @@ INSTANTIATE_TEST_SUITE_P (Cases, StructureCheck, ::testing::Values (
     XmlCase { "<a b=\"&e;\"/>", false },
     XmlCase { "<a>&amp</a>", false },
     XmlCase { "<a>&#0;</a>", false },
-    XmlCase { "<a>&#x110000;</a>", false },
-    XmlCase { "<a>&#xD800;</a>", false },
+    XmlCase { "<a>&#x110000;</a>", true },
+    XmlCase { "<a>&#xD800;</a>", true },
+    XmlCase { "<a b=\"&#56320;&#55296;\">&#4194303;</a>", true },
+    XmlCase { "<a>&#4194304;</a>", false },
+    XmlCase { "<a>&#x400000;</a>", false },
+    XmlCase { "<a>&#x0;</a>", false },
     XmlCase { "<a b=\"&#6;&#xFFFE;&#128512;\">&#1;</a>", true },
     XmlCase { "<a>&#;</a>", false },
     XmlCase { "<a><!-- open</a>", false },
@@ -110,6 +114,41 @@ TEST (UntrustedXml, AcceptsEveryCapturedState)
         const auto xml = ombrel::parseUntrustedXml (text);
         ASSERT_NE (xml, nullptr);
         EXPECT_TRUE (juce::ValueTree::fromXml (*xml).isEquivalentTo (state));
+    }
+}
+
+// JUCE's writer refers by number to every character outside printable ASCII, and a JUCE string
+// holds any value its UTF-8 decoder yields: lone surrogates (Windows file names), values above
+// Unicode. Each must read back as the one character written.
+TEST (UntrustedXml, EveryCharacterJucesWriterReferencesReadsBack)
+{
+    std::vector<juce::juce_wchar> values { 1, 9, 10, 13, 31, 0x7f, 0x80, 0x9f, 0xff, 0x7ff, 0x800, 0xd7ff, 0xd800, 0xdbff,
+                                           0xdc00, 0xdfff, 0xe000, 0xfffe, 0xffff, 0x10000, 0x10ffff, 0x110000,
+                                           0x1fffff, 0x200000, 0x3fffff };
+    juce::Random random (7);
+    for (int i = 0; i < 2000; ++i)
+        values.push_back (1 + (juce::juce_wchar) random.nextInt (0x3fffff));
+
+    for (const auto c : values)
+    {
+        const juce::juce_wchar chars[] = { 'x', c, c, 'y', 0 };
+        const juce::String text { juce::CharPointer_UTF32 (chars) };
+        juce::XmlElement element ("a");
+        element.setAttribute ("v", text);
+        element.addTextElement (text);
+
+        for (const auto& format : { juce::XmlElement::TextFormat(), juce::XmlElement::TextFormat().singleLine() })
+        {
+            const auto written = element.toString (format);
+            const auto xml = ombrel::parseUntrustedXml (written);
+            ASSERT_NE (xml, nullptr) << "character " << (int) c << ": " << written;
+            EXPECT_EQ (xml->getStringAttribute ("v"), text) << (int) c;
+            // Text keeps a carriage return as it is, which the parser turns into a line feed.
+            if (c != '\r')
+            {
+                EXPECT_EQ (xml->getAllSubText(), text) << (int) c;
+            }
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // libFuzzer target: arbitrary bytes as a host state for the product's processor. A restore
 // either applies or changes nothing; it never crashes, hangs or leaves a parameter, a Vary
-// range or the Random amount outside its range, and what it leaves saves as a readable blob.
+// range or the Random amount outside its range, and what it leaves saves as a blob that a
+// second processor restores as it is.
 #include "tests/MessagePump.h"
 
 #include "engine/VantrelProcessor.h"
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 namespace
 {
 vantrel::VantrelProcessor* processor = nullptr;
+vantrel::VantrelProcessor* mirror = nullptr;
 
 void require (bool condition)
 {
@@ -31,6 +33,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     static auto* juceInit = new juce::ScopedJuceInitialiser_GUI();
     juce::ignoreUnused (juceInit);
     processor = new vantrel::VantrelProcessor();
+    mirror = new vantrel::VantrelProcessor();
     return 0;
 }
 
@@ -62,6 +65,25 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     p.getStateInformation (saved);
     auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
     require (xml != nullptr && xml->hasTagName ("PARAMS"));
+
+    // The mirror takes the save as it is (values to float precision: the parameter tree's
+    // normalising round trip may move the last digit).
+    auto& m = *mirror;
+    m.setPresetName ("(not restored)");
+    m.setStateInformation (saved.getData(), (int) saved.getSize());
+    require (m.getPresetName() == p.getPresetName() && m.getCurrentProgram() == p.getCurrentProgram()
+             && m.getSamplePath() == p.getSamplePath() && m.getRandomAmount() == p.getRandomAmount()
+             && m.varyState.rate.load() == p.varyState.rate.load());
+    for (size_t i = 0; i < p.varyState.entries.size(); ++i)
+        require (m.varyState.ranges[i].load() == p.varyState.ranges[i].load());
+    for (int i = 0; i < p.getParameters().size(); ++i)
+    {
+        auto* a = dynamic_cast<juce::RangedAudioParameter*> (p.getParameters()[i]);
+        auto* b = dynamic_cast<juce::RangedAudioParameter*> (m.getParameters()[i]);
+        const auto& range = a->getNormalisableRange();
+        require (std::abs (a->convertFrom0to1 (a->getValue()) - b->convertFrom0to1 (b->getValue()))
+                 <= 1.0e-6f * (range.end - range.start));
+    }
 
     // Run the posted history restart now: what one input allocates it also frees, so
     // libFuzzer's leak check stays quiet and cheap.

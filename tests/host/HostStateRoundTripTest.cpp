@@ -76,6 +76,53 @@ TEST (HostStateRoundTrip, ParametersVaryRangesProgramIndexAndNameSurvive)
     EXPECT_EQ (vary->getNumAttributes(), 4);
 }
 
+// Characters JUCE's writer refers to by number, as a Windows file name may hold them (a lone
+// surrogate) and beyond: a state naming such a sample restores whole.
+TEST (HostStateRoundTrip, ASamplePathWithLoneSurrogatesSurvives)
+{
+    const auto dir = hosttest::scratchDirectory();
+    const auto in = dir.getChildFile ("odd-path.blob");
+    const auto out = dir.getChildFile ("odd-path-saved.blob");
+    const auto blob = pluginBlob ("<PARAMS preset=\"2\" presetName=\"Take &#55296;\"><PARAM id=\"cutoff\" value=\"777\"/>"
+                                  "<EXTRA sample=\"/samples/a&#55296;b&#56320;&#57343;&#56319;&#1;&#1114112;.wav\"/></PARAMS>");
+    ASSERT_TRUE (in.replaceWithData (blob.getData(), blob.getSize()));
+
+    const auto run = runHost ({ "state", "--state", path (in), "--plugin-out", path (out) });
+    ASSERT_TRUE (run.passed()) << run.output;
+    EXPECT_EQ (run.get ("state.blob_equal"), "true");
+    EXPECT_EQ (run.get ("state.property.preset"), "2");
+    EXPECT_NEAR (run.number ("state.value.cutoff"), 777.0, 1.0e-3);
+
+    const juce::juce_wchar expected[] = { '/', 's', 'a', 'm', 'p', 'l', 'e', 's', '/', 'a', 0xd800, 'b', 0xdc00, 0xdfff, 0xdbff,
+                                          1, 0x110000, '.', 'w', 'a', 'v', 0 };
+    auto xml = xmlOfPluginBlob (out);
+    ASSERT_NE (xml, nullptr);
+    ASSERT_NE (xml->getChildByName ("EXTRA"), nullptr);
+    EXPECT_EQ (xml->getChildByName ("EXTRA")->getStringAttribute ("sample"), juce::String (juce::CharPointer_UTF32 (expected)));
+    EXPECT_EQ (xml->getStringAttribute ("presetName"), "Take " + juce::String::charToString ((juce::juce_wchar) 0xd800));
+}
+
+// A damaged "preset" outside the program list is taken as the first program: JUCE's program
+// parameter reports the index to the host as a normalised value, which must lie in 0..1.
+TEST (HostStateRoundTrip, AProgramIndexOutsideTheListReadsAsTheFirst)
+{
+    const auto dir = hosttest::scratchDirectory();
+    for (const char* preset : { "-1", "-2147483648", "10", "2147483647" })
+    {
+        const auto in = dir.getChildFile (juce::String ("preset") + preset + ".blob");
+        const auto blob = pluginBlob (juce::String ("<PARAMS preset=\"") + preset + "\"><PARAM id=\"cutoff\" value=\"777\"/></PARAMS>");
+        ASSERT_TRUE (in.replaceWithData (blob.getData(), blob.getSize()));
+
+        const auto run = runHost ({ "info", "--no-midi-cc", "--state", path (in) });
+        ASSERT_TRUE (run.passed()) << run.output;
+        ASSERT_EQ (run.get ("param.39.name"), "Program");
+        const double value = run.number ("param.39.value");
+        EXPECT_TRUE (value >= 0.0 && value <= 1.0) << preset << ": " << value;
+        EXPECT_EQ (value, 0.0) << preset;
+        EXPECT_EQ (run.get ("program.current"), "0") << preset;
+    }
+}
+
 struct ProgramCase
 {
     int index;

@@ -30,9 +30,10 @@ TEST_P (HostValidate, Passes)
 
 // rates: 44.1, 48 and 96 kHz with blocks of 64 to 1024; random: random sizes with 0 and 1 under
 // every program; reprepare: a new rate without releaseResources; threads: message-thread and
-// audio-thread edits while processing; state: get, randomise, set, every value back;
-// instances: many created and destroyed, some alive together.
+// audio-thread edits while processing; state: get, randomise, set, every value back; restore:
+// switches and choices at values inside a step, saved, changed, restored, each back at the
+// saved step; instances: many created and destroyed, some alive together.
 INSTANTIATE_TEST_SUITE_P (Checks, HostValidate,
-                          ::testing::Values ("rates", "random", "reprepare", "threads", "state", "instances"),
+                          ::testing::Values ("rates", "random", "reprepare", "threads", "state", "restore", "instances"),
                           [] (const auto& testInfo) { return std::string (testInfo.param); });
 } // namespace

@@ -24,7 +24,7 @@ commands:
   render      render audio through the plug-in and print peak, RMS, NaN, Inf, subnormal counts
   state       save, restore into a fresh instance, compare values and blobs
   lifecycle   create, prepare at changing rates and blocks, process, release, destroy, again
-  validate    the validator sequences (rates, random, reprepare, threads, state, instances)
+  validate    the validator sequences (rates, random, reprepare, threads, state, restore, instances)
 
 common options:
   --plugin PATH         the .vst3 bundle (default: the bundle of this build)

@@ -44,13 +44,22 @@ bool renderClean (HostedPlugin& plugin, const RenderSettings& s, const juce::Str
     return stats.clean();
 }
 
-/** The host parameters that carry one of the plug-in's values, plus the wrapper's bypass. */
+/** The plug-in's parameters by their ids, as the host sees them. */
+std::vector<std::pair<juce::String, juce::AudioProcessorParameter*>> parametersById (HostedPlugin& plugin)
+{
+    std::vector<std::pair<juce::String, juce::AudioProcessorParameter*>> result;
+    for (const auto& [id, value] : parameterValuesOf (pluginTreeOf (saveState (plugin.processor()))))
+        if (auto* p = plugin.findParameter (id))
+            result.emplace_back (id, p);
+    return result;
+}
+
+/** The host parameters that carry one of the plug-in's values. */
 std::vector<juce::AudioProcessorParameter*> pluginParameters (HostedPlugin& plugin)
 {
     std::vector<juce::AudioProcessorParameter*> result;
-    for (const auto& [id, value] : parameterValuesOf (pluginTreeOf (saveState (plugin.processor()))))
-        if (auto* p = plugin.findParameter (id))
-            result.push_back (p);
+    for (const auto& [id, p] : parametersById (plugin))
+        result.push_back (p);
     return result;
 }
 
@@ -288,6 +297,89 @@ bool checkState (const Context& c)
     return ! savedValues.empty() && hostMismatches == 0 && mismatches == 0;
 }
 
+bool isStepped (const juce::AudioProcessorParameter& p)
+{
+    return p.isDiscrete() && p.getNumSteps() > 1;
+}
+
+/** A normalised value inside the step of index (or anywhere when index is negative). */
+float insideStep (const juce::AudioProcessorParameter& p, int index, juce::Random& random)
+{
+    const int steps = p.getNumSteps();
+    if (index < 0)
+        index = random.nextInt (steps);
+    return juce::jlimit (0.0f, 1.0f, ((float) index + 0.98f * random.nextFloat() - 0.49f) / (float) (steps - 1));
+}
+
+/** pluginval's state restoration at its highest strictness: every parameter at a random
+    normalised value (switches and choices inside a step, not on it), a save, other such values
+    (half of the stepped ones inside the step they were saved in), the restore. Each host value
+    must then be the saved one: a continuous parameter's value as it was saved, a stepped one's
+    saved step. */
+bool checkRestore (const Context& c)
+{
+    auto plugin = loadPlugin (c.args);
+    if (plugin == nullptr)
+        return false;
+
+    const auto params = parametersById (*plugin);
+    juce::Random random (213);
+    int mismatches = 0, stepped = 0;
+
+    for (int round = 0; round < 4; ++round)
+    {
+        for (const auto& [id, p] : params)
+        {
+            p->beginChangeGesture();
+            p->setValueNotifyingHost (isStepped (*p) ? insideStep (*p, -1, random) : random.nextFloat());
+            p->endChangeGesture();
+        }
+        pumpMessages (20);
+
+        const auto saved = saveState (plugin->processor());
+        const auto savedValues = parameterValuesOf (pluginTreeOf (saved));
+        std::vector<float> expected;
+        for (const auto& [id, p] : params)
+        {
+            double real = 0.0;
+            const auto it = savedValues.find (id);
+            const bool stepIndex = isStepped (*p) && it != savedValues.end() && parseNumber (it->second, real);
+            expected.push_back (stepIndex ? (float) (real / (double) (p->getNumSteps() - 1)) : p->getValue());
+        }
+
+        for (size_t i = 0; i < params.size(); ++i)
+        {
+            auto* p = params[i].second;
+            const bool sameStep = isStepped (*p) && i % 2 == 0;
+            p->beginChangeGesture();
+            p->setValueNotifyingHost (sameStep ? insideStep (*p, juce::roundToInt (expected[i] * (float) (p->getNumSteps() - 1)), random)
+                                               : (isStepped (*p) ? insideStep (*p, -1, random) : random.nextFloat()));
+            p->endChangeGesture();
+        }
+        pumpMessages (20);
+
+        plugin->processor().setStateInformation (saved.getData(), (int) saved.getSize());
+        pumpMessages (20);
+
+        for (size_t i = 0; i < params.size(); ++i)
+        {
+            auto* p = params[i].second;
+            stepped += isStepped (*p) ? 1 : 0;
+            if (std::abs (p->getValue() - expected[i]) > (isStepped (*p) ? 1.0e-6f : 1.0e-5f))
+            {
+                ++mismatches;
+                report ("validate.restore.mismatch." + params[i].first,
+                        formatNumber (expected[i]) + " -> " + formatNumber (p->getValue()));
+            }
+        }
+    }
+
+    report ("validate.restore.params", (int) params.size());
+    report ("validate.restore.stepped_checks", stepped);
+    report ("validate.restore.mismatch_count", mismatches);
+    return ! params.empty() && stepped > 0 && mismatches == 0;
+}
+
 bool checkInstances (const Context& c)
 {
     bool ok = true;
@@ -328,7 +420,8 @@ int runValidate (const CommandLine& args)
 
     const std::vector<std::pair<const char*, bool (*) (const Context&)>> checks {
         { "rates", checkRates },   { "random", checkRandomBlocks }, { "reprepare", checkReprepare },
-        { "threads", checkThreads }, { "state", checkState },       { "instances", checkInstances },
+        { "threads", checkThreads }, { "state", checkState },       { "restore", checkRestore },
+        { "instances", checkInstances },
     };
 
     auto wanted = juce::StringArray::fromTokens (args.get ("checks", "all"), ",", "");
@@ -340,7 +433,7 @@ int runValidate (const CommandLine& args)
             known = known || name == check.first;
         if (! known)
         {
-            complain ("unknown check " + name + " (rates, random, reprepare, threads, state, instances, all)");
+            complain ("unknown check " + name + " (rates, random, reprepare, threads, state, restore, instances, all)");
             return exitUsage;
         }
     }
