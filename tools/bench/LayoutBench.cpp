@@ -1,6 +1,7 @@
 // Cost of the product's layout: solving its description, and painting the solved result (ten
 // section panels with their titles, and seven captions) at editor scales 1 and 2, on one thread.
 // Aims: solve 0.2 ms; paint 7 ms at scale 1, 22 ms at scale 2 (the panels dominate).
+#include "Timing.h"
 #include "editors/vantrel/VantrelLayout.h"
 #include "kit/Palette.h"
 #include "kit/layout/PaintResult.h"
@@ -8,38 +9,15 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <vector>
-
-namespace
-{
-/** The median over 7 runs of the time per call in milliseconds. */
-template <typename Work>
-double median (int callsPerRun, Work&& work)
-{
-    work(); // glyphs, gradients and typefaces set up once
-    std::vector<double> runs;
-    for (int run = 0; run < 7; ++run)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < callsPerRun; ++i)
-            work();
-        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-        runs.push_back (elapsed.count() / callsPerRun);
-    }
-    std::sort (runs.begin(), runs.end());
-    return runs[runs.size() / 2];
-}
-} // namespace
 
 int main()
 {
+    bench::keepHeap();
     juce::ScopedJuceInitialiser_GUI juce;
 
     int cells = 0;
-    const double solve = median (400, [&] { cells = (int) rv::layout::solve (vantrel::layoutSpec()).cells.size(); });
+    const double solve = bench::medianMilliseconds (400, 1, [&] { cells = (int) rv::layout::solve (vantrel::layoutSpec()).cells.size(); });
     const auto result = rv::layout::solve (vantrel::layoutSpec());
 
     std::printf ("the product's layout (%d cells), one thread, median of 7 runs\n", cells);
@@ -56,7 +34,7 @@ int main()
     {
         juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) result.width * scenario.s),
                            juce::roundToInt ((float) result.height * scenario.s), true);
-        const double ms = median (scenario.frames, [&] {
+        const double ms = bench::medianMilliseconds (scenario.frames, 1, [&] {
             juce::Graphics g (image);
             g.fillAll (rv::palette::background);
             rv::layout::paintResult (result, g, scenario.s);
