@@ -45,8 +45,9 @@ float headerTextWidth (const juce::String& text)
 float titleWidth (const juce::String& title)
 {
     const juce::String narrow (" il.,:;'|!");
+    const auto upper = title.toUpperCase();
     float sum = 0.0f;
-    for (auto p = title.toUpperCase().getCharPointer(); ! p.isEmpty(); ++p)
+    for (auto p = upper.getCharPointer(); ! p.isEmpty(); ++p)
     {
         const auto c = *p;
         if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
