@@ -320,7 +320,7 @@ TEST (HelpBarPaint, TenThousandCharactersOfHelpEndWithinTheBar)
 //==============================================================================
 // In a real window on the virtual display.
 
-/** The bar, counting its paints. */
+/** The bar, counting its paints and its looks at the pointer. */
 struct CountingBar : rv::HelpBar
 {
     void paint (juce::Graphics& g) override
@@ -328,8 +328,22 @@ struct CountingBar : rv::HelpBar
         ++paints;
         rv::HelpBar::paint (g);
     }
-    int paints = 0;
+    void timerCallback() override
+    {
+        ++ticks;
+        rv::HelpBar::timerCallback();
+    }
+    int paints = 0, ticks = 0;
 };
+
+/** Pumps messages until the condition holds or the time is up. */
+template <typename Condition>
+void pumpUntil (Condition&& condition, int limit)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+    while (! condition() && (int) (juce::Time::getMillisecondCounter() - start) < limit)
+        testsupport::pumpMessages (5);
+}
 
 /** An editor with a knob, a button and the bar. */
 struct Editor : juce::Component
@@ -349,17 +363,34 @@ struct Editor : juce::Component
         addAndMakeVisible (bar);
     }
 
-    void moveTo (juce::Point<int> local) { kit_testing::movePointer (localPointToGlobal (local)); }
-
-    /** Pumps messages until the bar shows the title or the time is up, then lets the bar's
-        repaint reach the display: a warp while JUCE waits on the X server for a repaint leaves
-        the motion in Xlib's queue, unseen until the next X event. */
-    void waitForTitle (const juce::String& title, int limit)
+    /** Moves the pointer and waits until JUCE has the component under it (which may take long
+        on a loaded machine); then the bar has four of its 50 ms looks, 200 ms, to show the
+        title, and its repaint is let through. */
+    void moveTo (juce::Point<int> local, const std::function<bool (juce::Component*)>& isUnder, const juce::String& title)
     {
-        const auto start = juce::Time::getMillisecondCounter();
-        while (bar.getTitle() != title && (int) (juce::Time::getMillisecondCounter() - start) < limit)
-            testsupport::pumpMessages (5);
+        // A motion that a round trip of JUCE's read into Xlib's queue waits there for the next X
+        // event: a move by one pixel and back brings one.
+        const auto target = localPointToGlobal (local);
+        kit_testing::movePointer (target);
+        for (int nudge = 1; nudge <= 50 && ! isUnder (underPointer()); ++nudge)
+        {
+            pumpUntil ([&] { return isUnder (underPointer()); }, 100);
+            if (! isUnder (underPointer()))
+                kit_testing::movePointer (target.translated (nudge % 2, 0));
+        }
+        waitForTitle (title);
+    }
+
+    void waitForTitle (const juce::String& title)
+    {
+        const int start = bar.ticks;
+        pumpUntil ([&] { return bar.getTitle() == title || bar.ticks - start > 4; }, 5000);
         testsupport::pumpMessages (100);
+    }
+
+    static juce::Component* underPointer()
+    {
+        return juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
     }
 
     std::unique_ptr<juce::Slider> knob;
@@ -367,15 +398,28 @@ struct Editor : juce::Component
     CountingBar bar;
 };
 
+/** The pointer is over this component itself. */
+std::function<bool (juce::Component*)> exactly (juce::Component* component)
+{
+    return [component] (juce::Component* under) { return under == component; };
+}
+
+/** The pointer is over this component or one inside it. */
+std::function<bool (juce::Component*)> inside (juce::Component* component)
+{
+    return [component] (juce::Component* under) { return under == component || component->isParentOf (under); };
+}
+
 TEST (HelpBarWindow, FollowsThePointerAndRestsWithoutRepainting)
 {
     ASSERT_TRUE (kit_testing::hasDisplay()) << "run under an X display (xvfb-run)";
     Editor window;
-    const kit_testing::DesktopWindow desktop (window, { 100, 100, 600, 300 });
+    EXPECT_EQ (window.bar.getTimerInterval(), 50) << "it looks every 50 ms from its construction";
+    // Far from the other tests' windows, which may be open on the same display at the same time.
+    const kit_testing::DesktopWindow desktop (window, { 1900, 1700, 600, 300 });
     testsupport::pumpMessages (100);
 
-    window.moveTo ({ 80, 80 });
-    window.waitForTitle ("Cutoff", 200);
+    window.moveTo ({ 80, 80 }, inside (window.knob.get()), "Cutoff");
     EXPECT_EQ (window.bar.getTitle(), "Cutoff");
     EXPECT_EQ (window.bar.getValue(), "25");
     EXPECT_EQ (window.bar.getText(), "Filter cutoff frequency");
@@ -384,27 +428,22 @@ TEST (HelpBarWindow, FollowsThePointerAndRestsWithoutRepainting)
     testsupport::pumpMessages (500);
     EXPECT_EQ (window.bar.paints, 0) << "the pointer rests: nothing changes, nothing is painted";
 
-    window.moveTo ({ 260, 40 });
-    window.waitForTitle ("LFO Rate", 200);
+    window.moveTo ({ 260, 40 }, exactly (&window.button), "LFO Rate");
     EXPECT_EQ (window.bar.getTitle(), "LFO Rate");
     EXPECT_EQ (window.bar.getText(), "Speed of the LFO");
     EXPECT_EQ (window.bar.getValue(), "");
 
     // Over the bar itself, which never takes the mouse: the window's own background.
-    window.moveTo ({ 300, 290 });
-    window.waitForTitle ("", 200);
+    window.moveTo ({ 300, 290 }, exactly (&window), "");
     EXPECT_EQ (window.bar.getTitle(), "");
 
-    window.moveTo ({ 80, 80 });
-    window.waitForTitle ("Cutoff", 200);
+    window.moveTo ({ 80, 80 }, inside (window.knob.get()), "Cutoff");
     ASSERT_EQ (window.bar.getTitle(), "Cutoff");
     window.knob.reset(); // deleted between two looks
-    window.waitForTitle ("", 200);
+    window.waitForTitle ("");
     EXPECT_EQ (window.bar.getTitle(), "");
 
-    window.moveTo ({ 80, 80 });
-    window.moveTo ({ 900, 900 });
-    window.waitForTitle ("", 200);
+    window.moveTo ({ -100, -100 }, exactly (nullptr), "");
     EXPECT_EQ (window.bar.getTitle(), "");
     window.bar.paints = 0;
     testsupport::pumpMessages (500);
