@@ -1,16 +1,14 @@
 // Cost of painting the kit's static layer of the product editor: the header band 952 units wide
 // and the ten section panels with their titles, at editor scales 1 and 2 (and at scale 1 on a
 // display of density 2), on one thread. Aims: 6 ms at scale 1, 20 ms at scale 2.
+#include "Timing.h"
 #include "kit/BrandHeader.h"
 #include "kit/PaintHelpers.h"
 #include "kit/Palette.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <vector>
 
 namespace
 {
@@ -48,24 +46,13 @@ double measure (float s, float deviceScale, int framesPerRun)
         g.addTransform (juce::AffineTransform::scale (deviceScale));
         paintFrame (g, s);
     };
-    frame(); // glyphs and gradients set up once
-
-    std::vector<double> runs;
-    for (int run = 0; run < 7; ++run)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < framesPerRun; ++i)
-            frame();
-        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-        runs.push_back (elapsed.count() / framesPerRun);
-    }
-    std::sort (runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+    return bench::medianMilliseconds (framesPerRun, 1, frame);
 }
 } // namespace
 
 int main()
 {
+    bench::keepHeap();
     juce::ScopedJuceInitialiser_GUI juce;
     struct Scenario
     {

@@ -2,14 +2,14 @@
 // thread: warm (its body image cached), disabled (through its transparency layer), and cold (a
 // device size never painted before, so the body is resampled first). Device scales 1 and 2.
 // Aims: warm 0.5 ms at scale 1 and 1 ms at scale 2, disabled within twice that, cold within 5 ms.
+#include "Timing.h"
 #include "kit/KnobPainter.h"
 #include "kit/Palette.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace
@@ -39,19 +39,9 @@ double measure (juce::Slider& slider, int paintsPerRun, const std::function<floa
         rv::paintKnob (g, knobArea, state, 0);
     };
 
-    std::vector<double> runs;
     int paints = 0;
-    for (int run = 0; run < 8; ++run)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < paintsPerRun; ++i)
-            paint (deviceScale (paints++));
-        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-        if (run > 0) // the first run warms glyphs, gradients and the cache
-            runs.push_back (elapsed.count() / paintsPerRun);
-    }
-    std::sort (runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+    // A first run's worth of paints warms glyphs, gradients and the cache.
+    return bench::medianMilliseconds (paintsPerRun, paintsPerRun, [&] { paint (deviceScale (paints++)); });
 }
 
 /** 56 device scales around the base whose body sizes (60 × scale) all differ: more than the
@@ -64,6 +54,7 @@ float freshScale (float base, int paint)
 
 int main()
 {
+    bench::keepHeap();
     juce::ScopedJuceInitialiser_GUI juce;
     juce::Component parent;
     juce::Slider slider;
