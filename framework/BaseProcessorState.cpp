@@ -238,6 +238,9 @@ float BaseProcessor::getRandomAmount() const
 
 void BaseProcessor::setRandomAmount (float amount)
 {
+    // Text typed as "nan" or "1e999" reaches here as a non-finite amount: keep the amount.
+    if (! std::isfinite (amount))
+        return;
     randomAmount.store (amount > 0.0f ? juce::jmin (amount, 1.0f) : 0.0f);
 }
 } // namespace ombrel
