@@ -54,6 +54,16 @@ TEST_F (EditorShell, ScaleIsWidthOverDesignWidthOrOne)
     }
 }
 
+TEST_F (EditorShell, AHostScaleFactorIsATransformThatLeavesTheScale)
+{
+    Shell shell (*processor);
+    shell.setSize (800, 500);
+    shell.setScaleFactor (2.0f);
+    EXPECT_EQ (shell.getWidth(), 800);
+    EXPECT_FLOAT_EQ (shell.getScale(), 1.0f);
+    EXPECT_EQ (shell.getPresetBar().getBounds().getHeight(), 22);
+}
+
 TEST_F (EditorShell, ContentAreaLiesBetweenHeaderAndHelpBar)
 {
     Shell shell (*processor);

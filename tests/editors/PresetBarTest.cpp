@@ -160,6 +160,28 @@ TEST_F (PresetBarTest, CompactArrangementFromTheRight)
     }
 }
 
+TEST_F (PresetBarTest, InLayoutModeALongerNameWidensTheGroupAroundTheCentre)
+{
+    bar.useLayout();
+    bar.setBounds (0, 0, 400, 22);
+    const auto group = [this] {
+        return findChild (bar, "prev")->getBounds().getUnion (findChild (bar, "save")->getBounds());
+    };
+    processor->setPresetName ("Init");
+    bar.refresh();
+    const auto shortName = findChild (bar, "preset")->getBounds();
+    const auto shortGroup = group();
+    processor->setPresetName ("A Much Longer Preset Name");
+    bar.refresh();
+    const auto longName = findChild (bar, "preset")->getBounds();
+    EXPECT_GT (longName.getWidth(), shortName.getWidth() + 40);
+    EXPECT_NEAR (group().getCentreX(), 200, 1);
+    EXPECT_NEAR (shortGroup.getCentreX(), 200, 1);
+    processor->setPresetName (juce::String::repeatedString ("W", 300));
+    bar.refresh();
+    EXPECT_EQ (group(), juce::Rectangle<int> (0, 0, 400, 22)) << "no wider than the bar";
+}
+
 TEST_F (PresetBarTest, OddPresetFilesAreListedAndChangeNothingWhenChosen)
 {
     const auto folder = ombrel::userPresetFolder();
@@ -219,34 +241,54 @@ protected:
     }
 };
 
-TEST_F (PresetBarWindows, SaveWritesThePresetUnderTheTypedName)
+struct DialogCase
 {
-    auto editor = std::make_unique<ombrel::GenericEditor> (*processor);
-    editor->addToDesktop (0);
-    click (*findChild<juce::Button> (editor->getPresetBar(), "save"));
-    auto* dialog = editor->getPresetBar().getSaveDialog();
-    ASSERT_NE (dialog, nullptr);
-    EXPECT_EQ (&dialog->getLookAndFeel(), &editor->getLookAndFeel());
-    dialog->getTextEditor ("name")->setText ("Night Drive");
-    dialog->getTextEditor ("category")->setText ("Pads");
-    dialog->exitModalState (1);
-    testsupport::drainMessages();
+    const char* name;
+    const char* category;
+    int result;
+    const char* written; // relative to the preset folder; null: nothing
+};
 
-    EXPECT_EQ (editor->getPresetBar().getSaveDialog(), nullptr);
-    EXPECT_TRUE (ombrel::userPresetFolder().getChildFile ("Pads/Night Drive.rvpreset").existsAsFile());
-    EXPECT_EQ (processor->getPresetName(), juce::String ("Night Drive"));
-}
-
-TEST_F (PresetBarWindows, CancelWritesNothing)
+TEST_F (PresetBarWindows, TheDialogSavesUnderTheTypedNameOnSaveOnly)
 {
-    auto editor = std::make_unique<ombrel::GenericEditor> (*processor);
-    editor->addToDesktop (0);
-    click (*findChild<juce::Button> (editor->getPresetBar(), "save"));
-    auto* dialog = editor->getPresetBar().getSaveDialog();
-    ASSERT_NE (dialog, nullptr);
-    dialog->exitModalState (0);
-    testsupport::drainMessages();
-    EXPECT_TRUE (ombrel::listUserPresets().empty());
+    const DialogCase cases[] = {
+        { "Night Drive", "Pads", 1, "Pads/Night Drive.rvpreset" },
+        { "Night Drive", "Pads", 0, nullptr },   // Cancel
+        { "   ", "User", 1, nullptr },           // a blank name writes nothing
+        { "Plain", "User", 1, "Plain.rvpreset" }, // "User" lies in the folder itself
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.name) + " / " + c.category + " / " + juce::String (c.result));
+        ombrel::userPresetFolder().deleteRecursively();
+        processor->setPresetName ("Init");
+        auto editor = std::make_unique<ombrel::GenericEditor> (*processor);
+        editor->addToDesktop (0);
+        click (*findChild<juce::Button> (editor->getPresetBar(), "save"));
+        auto* dialog = editor->getPresetBar().getSaveDialog();
+        ASSERT_NE (dialog, nullptr);
+        EXPECT_EQ (&dialog->getLookAndFeel(), &editor->getLookAndFeel());
+        EXPECT_EQ (dialog->getTextEditorContents ("name"), juce::String ("Init"));
+        EXPECT_EQ (dialog->getTextEditorContents ("category"), juce::String ("User"));
+        dialog->getTextEditor ("name")->setText (c.name);
+        dialog->getTextEditor ("category")->setText (c.category);
+        dialog->exitModalState (c.result);
+        testsupport::drainMessages();
+
+        EXPECT_EQ (editor->getPresetBar().getSaveDialog(), nullptr);
+        const auto presets = ombrel::listUserPresets();
+        if (c.written == nullptr)
+        {
+            EXPECT_TRUE (presets.empty());
+            EXPECT_EQ (processor->getPresetName(), juce::String ("Init"));
+        }
+        else
+        {
+            ASSERT_EQ (presets.size(), 1u);
+            EXPECT_EQ (presets[0].file, ombrel::userPresetFolder().getChildFile (c.written));
+            EXPECT_EQ (processor->getPresetName(), juce::String (c.name));
+        }
+    }
 }
 
 TEST_F (PresetBarWindows, DeletingTheEditorWithItsDialogOrMenuOpenWritesNothing)
