@@ -73,16 +73,20 @@ TEST (HostEditor, OpeningAndClosingWhileProcessingLeavesTheAudioClean)
     EXPECT_GT (run.number ("output.peak"), 0.0001) << "the effect kept sounding";
 }
 
-TEST (HostEditor, NoDisplayIsAFailure)
+TEST (HostEditor, NoDisplayFailsTheEditorButNotTheInfo)
 {
     // The child inherits this process's environment: without DISPLAY it finds no screen.
     const auto* display = std::getenv ("DISPLAY");
     const std::string saved = display != nullptr ? display : "";
     unsetenv ("DISPLAY");
     const auto run = hosttest::runHost ({ "editor", "--settle", "0", "--seconds", "0" });
+    // JUCE's VST 3 hosting answers hasEditor by building the view: that works with no display.
+    const auto info = hosttest::runHost ({ "info" });
     if (! saved.empty())
         setenv ("DISPLAY", saved.c_str(), 1);
     EXPECT_EQ (run.exitCode, 1) << run.output;
     EXPECT_FALSE (run.has ("editor.width"));
+    EXPECT_TRUE (info.passed()) << info.output;
+    EXPECT_EQ (info.get ("plugin.has_editor"), "true");
 }
 } // namespace

@@ -185,7 +185,16 @@ int runEditor (const CommandLine& args)
         width = editor->getWidth();
         height = editor->getHeight();
         if (cycle == options.cycles - 1 && out.isNotEmpty())
+        {
+            // The plug-in paints its view on the run loop the host lends it, in its own time: a
+            // busy machine may still show the empty window. Wait up to 5 s for the first paint.
             picture = captureWindow (*editor);
+            for (int wait = 0; wait < 50 && (! picture.isValid() || distinctColours (picture) < 2); ++wait)
+            {
+                pumpMessages (100);
+                picture = captureWindow (*editor);
+            }
+        }
 
         editor->removeFromDesktop();
         editor.reset();
