@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    juce-modules-source libxcomposite-dev libxcursor-dev libxrender-dev pkgconf
+    juce-modules-source libx11-dev libxcomposite-dev libxcursor-dev libxrender-dev pkgconf
     libflac-dev libvorbis-dev libogg-dev
     cmake g++ ccache libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev

@@ -18,4 +18,5 @@ int runRender (const CommandLine& args);
 int runState (const CommandLine& args);
 int runLifecycle (const CommandLine& args);
 int runValidate (const CommandLine& args);
+int runEditor (const CommandLine& args);
 } // namespace jhost

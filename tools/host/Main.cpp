@@ -25,6 +25,7 @@ commands:
   state       save, restore into a fresh instance, compare values and blobs
   lifecycle   create, prepare at changing rates and blocks, process, release, destroy, again
   validate    the validator sequences (rates, random, reprepare, threads, state, restore, instances)
+  editor      open the editor in a window, let it paint, measure the message thread, read it back
 
 common options:
   --plugin PATH         the .vst3 bundle (default: the bundle of this build)
@@ -54,6 +55,12 @@ info:       --no-midi-cc (leave out the wrapper's MIDI CC parameters)
 state:      --out FILE (host state)  --plugin-out FILE (the plug-in's own bytes)
 lifecycle:  --cycles N (3)  --rates LIST  --blocks LIST  --seconds S (0.25)
 validate:   --checks LIST (all)  --seconds S (1)  --instances N (16)
+editor:     --scale S (1: the hosted window's scale factor)  --size WxH (the size the host
+            window proposes; the view's size constraint answers)  --settle S (0.5, after each
+            opening)  --seconds S (1, the message thread measured)  --out F.png (the window read
+            back from X)  --cycles N (1, open and close N times)  --process (render on an audio
+            thread in real time meanwhile, with the render options; --input noise by default)
+            Needs an X display with room for the window at the top left.
 
 Output is one "key: value" line per fact; exit code 0 pass, 1 fail, 2 usage, 3 load failure.
 )";
@@ -75,6 +82,7 @@ int main (int argc, char* argv[])
     else if (command == "state") run = jhost::runState;
     else if (command == "lifecycle") run = jhost::runLifecycle;
     else if (command == "validate") run = jhost::runValidate;
+    else if (command == "editor") run = jhost::runEditor;
 
     if (run == nullptr || args.has ("help"))
     {

@@ -1,0 +1,183 @@
+#include "editors/Knob.h"
+
+#include "editors/ControlText.h"
+#include "framework/BaseProcessor.h"
+#include "kit/ComponentProperties.h"
+#include "kit/Fonts.h"
+#include "kit/HelpBar.h"
+#include "kit/KnobCaption.h"
+#include "kit/Palette.h"
+
+namespace ombrel
+{
+Knob::Knob (BaseProcessor& processor, const juce::String& parameterID, const juce::String& labelText)
+{
+    auto* parameter = processor.getParameter (parameterID);
+    name = controlCaption (parameter, labelText, parameterID);
+
+    label.setText (name, juce::dontSendNotification);
+    label.setJustificationType (juce::Justification::centred);
+    label.setInterceptsMouseClicks (false, false);
+    label.setColour (juce::Label::textColourId, rv::palette::textSoft);
+
+    slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    slider.setName (name);
+
+    const int index = parameter != nullptr ? processor.varyState.indexOf (parameterID) : -1;
+    if (parameter != nullptr)
+    {
+        attachment = std::make_unique<juce::SliderParameterAttachment> (*parameter, slider, nullptr);
+        slider.setDoubleClickReturnValue (true, parameter->convertFrom0to1 (parameter->getDefaultValue()));
+    }
+
+    slider.addListener (this);
+    slider.addMouseListener (this, false);
+
+    if (index >= 0)
+    {
+        auto& vary = processor.varyState;
+        const auto entry = (size_t) index;
+        const bool listed = index < VaryState::maxEntries;
+        slider.getVaryRange = [&vary, entry, listed] { return listed ? vary.ranges[entry].load() : 0.0f; };
+        slider.setVaryRange = [&vary, entry, listed] (float range) {
+            if (! listed || entry >= vary.entries.size() || vary.entries[entry] == nullptr)
+                return;
+            const float old = vary.ranges[entry].exchange (juce::jlimit (0.0f, 0.5f, range));
+            if ((old > 0.0f) != (vary.ranges[entry].load() > 0.0f))
+                vary.countActive();
+        };
+        slider.onVaryDragStart = [&processor] { processor.recordHistory(); };
+        slider.onVaryDragEnd = [this, &processor] {
+            processor.recordHistory();
+            processor.sendChangeMessage();
+            updateLabel();
+        };
+        slider.getVaryOffset = [&vary, entry, listed] { return listed ? vary.shownOffsets[entry].load (std::memory_order_relaxed) : 0.0f; };
+        startTimer (66);
+    }
+
+    rv::setHelp (*this, name, controlHelp (parameterID) + (index >= 0 ? " (Alt+drag: random range)" : ""));
+
+    addAndMakeVisible (label);
+    addAndMakeVisible (slider);
+}
+
+Knob::~Knob()
+{
+    stopTimer();
+    slider.removeListener (this);
+    slider.removeMouseListener (this);
+    attachment.reset();
+}
+
+bool Knob::altShowsVary() const
+{
+    return slider.getVaryRange != nullptr && slider.setVaryRange != nullptr && slider.getVaryRange() > 0.0f
+           && juce::ModifierKeys::currentModifiers.isAltDown();
+}
+
+juce::String Knob::valueText()
+{
+    return slider.getTextFromValue (slider.getValue());
+}
+
+float Knob::knobScale() const
+{
+    return style.cellWidth > 0.0f ? (float) getWidth() / style.cellWidth : 1.0f;
+}
+
+void Knob::updateLabel()
+{
+    const bool over = slider.isMouseOverOrDragging();
+    juce::String text = name;
+    if (slider.isDraggingVaryRange())
+        text = slider.getVaryText();
+    else if (over)
+        text = altShowsVary() ? slider.getVaryText() : valueText();
+
+    label.setText (text, juce::dontSendNotification);
+    label.setColour (juce::Label::textColourId, over ? rv::palette::text : rv::palette::textSoft);
+    if (styled)
+        repaint();
+}
+
+void Knob::sliderDragStarted (juce::Slider*)
+{
+    if (styled)
+        updateLabel();
+}
+
+void Knob::timerCallback()
+{
+    slider.syncVaryProperties();
+    if (slider.isDraggingVaryRange())
+        updateLabel();
+}
+
+void Knob::setRole (int role)
+{
+    style = rv::knobStyle (role);
+    styled = true;
+    slider.getProperties().set (rv::property::knobRole, role);
+    slider.setWantsKeyboardFocus (true);
+    slider.setMouseClickGrabsKeyboardFocus (false);
+    slider.setRepaintsOnMouseActivity (true);
+    slider.repaint();
+    label.setVisible (false);
+    resized();
+    repaint();
+}
+
+void Knob::setModulation (float depth, float value)
+{
+    slider.getProperties().set (rv::property::modDepth, (double) depth);
+    slider.getProperties().set (rv::property::modValue, (double) value);
+    slider.repaint();
+}
+
+void Knob::resized()
+{
+    const int w = getWidth(), h = getHeight();
+    if (styled)
+    {
+        const float k = knobScale(), d = k * style.diameter;
+        slider.setBounds (juce::roundToInt (((float) w - d) / 2.0f), juce::roundToInt (k * style.knobTop), juce::roundToInt (d),
+                          juce::roundToInt (d));
+        label.setBounds (0, juce::roundToInt (k * style.labelTop), w, juce::roundToInt (k * style.labelHeight));
+        return;
+    }
+
+    const int lh = juce::jmax (12, h / 7);
+    const int labelHeight = juce::jmin (h, lh);
+    label.setFont (rv::makeFont (rv::regularTypeface(), 0.86f * (float) lh, juce::Font::plain));
+    label.setBounds (0, h - labelHeight, w, labelHeight);
+    const int rest = h - labelHeight;
+    const int d = juce::jmin ((int) (4.4 * lh), rest, w);
+    slider.setBounds ((w - d) / 2, rest - lh / 5 - d, d, d);
+}
+
+void Knob::paint (juce::Graphics& g)
+{
+    if (! styled)
+        return;
+
+    const float k = knobScale(), w = (float) getWidth(), h = (float) getHeight();
+    const juce::Rectangle<float> caption (0.0f, k * style.labelTop, w, k * style.labelHeight);
+    if (style.readoutHeight <= 0.0f || (style.readoutTop + style.readoutHeight) * k - 0.5f > h)
+    {
+        rv::drawKnobCaption (g, caption, k, slider, label.getText());
+        return;
+    }
+
+    const bool vary = slider.isDraggingVaryRange() || (slider.isMouseOverOrDragging() && altShowsVary());
+    const auto font = rv::makeFont (rv::regularTypeface(), juce::jmax (12.0f * k, 10.3f), juce::Font::plain);
+    const float bh = juce::jmax (1.2f * font.getHeight(), caption.getHeight());
+    g.setColour (isEnabled() ? rv::palette::textSoft : rv::palette::textDisabled);
+    g.setFont (font);
+    g.drawText (name, caption.withY (caption.getY() + (caption.getHeight() - bh) / 2.0f).withHeight (bh),
+                juce::Justification::centred, false);
+    rv::drawKnobReadout (g, { 0.0f, k * style.readoutTop, w, k * style.readoutHeight }, k, slider,
+                         vary ? slider.getVaryText() : valueText());
+}
+} // namespace ombrel

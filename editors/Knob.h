@@ -1,0 +1,67 @@
+#pragma once
+
+#include "kit/KnobStyle.h"
+#include "kit/VarySlider.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+namespace ombrel
+{
+class BaseProcessor;
+
+/** A rotary control for a float or integer parameter: a caption that shows the value while the
+    pointer is over the knob, and the per-knob random range ("Vary") that an Alt-drag sets. It is
+    unstyled (a caption label under the knob) until setRole sizes it by a kit knob style; then it
+    paints its caption and value readout itself. A turn is a parameter change inside a change
+    gesture and records no undo step; a Vary-range drag records one at its start and its end.
+    Message thread. */
+class Knob : public juce::Component,
+             public juce::Slider::Listener,
+             public juce::Timer
+{
+public:
+    /** An empty label takes the parameter's name (32 characters). An id the processor has no
+        parameter for binds nothing: the knob shows the label and changes nothing. */
+    Knob (BaseProcessor& processor, const juce::String& parameterID, const juce::String& label = {});
+    ~Knob() override;
+
+    /** Sizes the knob by the kit's style of the role (0 large, 1 medium, 2 small). */
+    void setRole (int role);
+    /** The modulation ring the painter draws: depth as a signed fraction of the sweep. */
+    void setModulation (float depth, float value);
+    /** The caption: the Vary text, the value text or the name, as the pointer and Alt say. */
+    void updateLabel();
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void mouseEnter (const juce::MouseEvent&) override { updateLabel(); }
+    void mouseExit (const juce::MouseEvent&) override { updateLabel(); }
+    void mouseUp (const juce::MouseEvent&) override { updateLabel(); }
+
+    void timerCallback() override;
+    void sliderValueChanged (juce::Slider*) override { updateLabel(); }
+    void sliderDragStarted (juce::Slider*) override;
+    void sliderDragEnded (juce::Slider*) override { updateLabel(); }
+
+    rv::VarySlider& getSlider() noexcept { return slider; }
+    const juce::Label& getLabel() const noexcept { return label; }
+    const juce::String& getCaption() const noexcept { return name; }
+    bool isBound() const noexcept { return attachment != nullptr; }
+
+private:
+    bool altShowsVary() const;
+    juce::String valueText();
+    float knobScale() const;
+
+    rv::VarySlider slider;
+    juce::Label label;
+    juce::String name;
+    std::unique_ptr<juce::SliderParameterAttachment> attachment;
+    rv::KnobStyle style {};
+    bool styled = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Knob)
+};
+} // namespace ombrel

@@ -1,0 +1,260 @@
+// editor: opens the plug-in's editor as a host does, in a window at the top left of the screen,
+// lets it paint, measures the message thread's CPU time, reads the window back from X and closes
+// it again; optionally again and again while an audio thread renders in real time.
+#include "Commands.h"
+#include "Report.h"
+#include "Setup.h"
+#include "WindowCapture.h"
+
+#include <atomic>
+#include <ctime>
+#include <unordered_set>
+
+namespace jhost
+{
+namespace
+{
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
+}
+
+double wallSeconds()
+{
+    return juce::Time::getMillisecondCounterHiRes() * 0.001;
+}
+
+bool fail (const juce::String& problem)
+{
+    complain (problem);
+    return false;
+}
+
+/** How many different colours the picture holds (a blank window has one). */
+int distinctColours (const juce::Image& picture)
+{
+    std::unordered_set<juce::uint32> colours;
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            colours.insert (pixels.getPixelColour (x, y).getARGB());
+    return (int) colours.size();
+}
+
+bool parseSize (const juce::String& text, juce::Point<int>& size)
+{
+    const auto parts = juce::StringArray::fromTokens (text.toLowerCase(), "x", "");
+    double w = 0.0, h = 0.0;
+    if (parts.size() != 2 || ! parseNumber (parts[0], w) || ! parseNumber (parts[1], h) || w < 1.0 || h < 1.0 || w > 16384.0
+        || h > 16384.0)
+        return false;
+    size = { (int) w, (int) h };
+    return true;
+}
+
+/** Renders the instance on a thread of its own, paced to real time, until told to stop. */
+class AudioThread : public juce::Thread
+{
+public:
+    AudioThread (Renderer& rendererToRun, double sampleRate) : juce::Thread ("audio"), renderer (rendererToRun), rate (sampleRate) {}
+
+    void run() override
+    {
+        const double start = wallSeconds();
+        output = renderer.run ([this, start] (int) {
+            if (finish.load() || threadShouldExit())
+                return false;
+            const double ahead = start + (double) renderer.samplesRendered() / rate - wallSeconds();
+            if (ahead > 0.001)
+                juce::Thread::sleep ((int) (ahead * 1000.0));
+            return true;
+        });
+    }
+
+    std::atomic<bool> finish { false };
+    juce::AudioBuffer<float> output;
+
+private:
+    Renderer& renderer;
+    const double rate;
+};
+
+struct EditorOptions
+{
+    double scale = 1.0, settleSeconds = 0.5, seconds = 1.0;
+    int cycles = 1;
+    bool hasSize = false;
+    juce::Point<int> size;
+};
+
+bool optionsFrom (const CommandLine& args, EditorOptions& o)
+{
+    o.scale = args.getDouble ("scale", o.scale);
+    o.settleSeconds = args.getDouble ("settle", o.settleSeconds);
+    o.seconds = args.getDouble ("seconds", o.seconds);
+    o.cycles = args.getInt ("cycles", o.cycles);
+    o.hasSize = args.has ("size");
+    if (! (o.scale > 0.0 && o.scale <= 4.0))
+        return fail ("--scale must be above 0 and at most 4");
+    if (! (o.settleSeconds >= 0.0 && o.settleSeconds <= 600.0) || ! (o.seconds >= 0.0 && o.seconds <= 600.0))
+        return fail ("--settle and --seconds must be 0 .. 600");
+    if (o.cycles < 1 || o.cycles > 1000)
+        return fail ("--cycles must be 1 .. 1000");
+    if (o.hasSize && ! parseSize (args.get ("size"), o.size))
+        return fail ("--size takes WxH, each 1 .. 16384");
+    return true;
+}
+} // namespace
+
+int runEditor (const CommandLine& args)
+{
+    EditorOptions options;
+    RenderSettings settings;
+    std::vector<Note> notes;
+    if (! optionsFrom (args, options) || ! renderSettingsFrom (args, settings) || ! notesFrom (args, notes))
+        return exitUsage;
+    const bool process = args.has ("process");
+    const auto out = args.get ("out");
+
+    InputSignal input;
+    juce::String error;
+    if (! input.parse (args.get ("input", "noise"), settings.sampleRate, error))
+    {
+        complain (error);
+        return exitUsage;
+    }
+
+    auto plugin = loadPlugin (args, settings.sampleRate, settings.blockSize);
+    if (plugin == nullptr)
+        return exitLoadFailed;
+    if (! applySetup (*plugin, args))
+        return exitUsage;
+    auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (display == nullptr)
+    {
+        complain ("no display to open the editor on");
+        return exitFailed;
+    }
+
+    auto& processor = plugin->processor();
+    if (! processor.hasEditor())
+    {
+        complain ("the plug-in has no editor");
+        return exitFailed;
+    }
+
+    // The audio runs through every cycle, with room to spare for opening and closing windows.
+    settings.seconds = options.cycles * (options.settleSeconds + options.seconds + 1.0) + 2.0;
+    Renderer renderer (processor, settings, input, notes);
+    AudioThread audio (renderer, settings.sampleRate);
+    if (process)
+    {
+        renderer.prepare();
+        audio.startThread (juce::Thread::Priority::high);
+    }
+
+    int width = 0, height = 0;
+    double cpuPercent = 0.0;
+    juce::Image picture;
+    bool opened = true;
+    for (int cycle = 0; cycle < options.cycles && opened; ++cycle)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+        if (editor == nullptr)
+        {
+            opened = false;
+            break;
+        }
+        if (options.scale != 1.0)
+            editor->setScaleFactor ((float) options.scale);
+        editor->setTopLeftPosition (0, 0);
+        editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        editor->setVisible (true);
+        // The host window proposes the size; the view's size constraint answers it.
+        if (options.hasSize)
+            editor->setSize (options.size.x, options.size.y);
+        pumpMessages ((int) (options.settleSeconds * 1000.0));
+
+        const double cpu = threadCpuSeconds(), wall = wallSeconds();
+        pumpMessages ((int) (options.seconds * 1000.0));
+        const double elapsed = wallSeconds() - wall;
+        cpuPercent = elapsed > 0.0 ? 100.0 * (threadCpuSeconds() - cpu) / elapsed : 0.0;
+
+        width = editor->getWidth();
+        height = editor->getHeight();
+        if (cycle == options.cycles - 1 && out.isNotEmpty())
+        {
+            // The plug-in paints its view on the run loop the host lends it, in its own time: a
+            // busy machine may still show the empty window. Wait up to 5 s for the first paint.
+            picture = captureWindow (*editor);
+            for (int wait = 0; wait < 50 && (! picture.isValid() || distinctColours (picture) < 2); ++wait)
+            {
+                pumpMessages (100);
+                picture = captureWindow (*editor);
+            }
+        }
+
+        editor->removeFromDesktop();
+        editor.reset();
+        pumpMessages (20);
+    }
+
+    juce::AudioBuffer<float> output;
+    if (process)
+    {
+        audio.finish = true;
+        audio.stopThread (10000);
+        output = std::move (audio.output);
+        output.setSize (output.getNumChannels(), (int) renderer.samplesRendered(), true);
+        processor.releaseResources();
+    }
+
+    if (! opened)
+    {
+        complain ("the plug-in made no editor");
+        return exitFailed;
+    }
+
+    report ("editor.cycles", options.cycles);
+    report ("editor.scale", options.scale);
+    report ("editor.width", width);
+    report ("editor.height", height);
+    report ("editor.display_hz", display->verticalFrequencyHz.value_or (0.0));
+    report ("editor.message_cpu_percent", cpuPercent);
+
+    bool clean = true;
+    if (out.isNotEmpty())
+    {
+        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (out);
+        juce::PNGImageFormat png;
+        file.deleteFile();
+        juce::FileOutputStream stream (file);
+        if (! picture.isValid() || ! stream.openedOk() || ! png.writeImageToStream (picture, stream))
+        {
+            complain ("could not read the window back into " + file.getFullPathName());
+            return exitFailed;
+        }
+        report ("editor.image", file.getFullPathName());
+        report ("editor.image_width", picture.getWidth());
+        report ("editor.image_height", picture.getHeight());
+        report ("editor.image_colours", distinctColours (picture));
+    }
+    else
+    {
+        report ("editor.image", "none");
+    }
+
+    if (process)
+    {
+        report ("render.seconds", (double) renderer.samplesRendered() / settings.sampleRate);
+        const auto stats = SampleStats::of (output);
+        stats.report ("output");
+        clean = stats.clean();
+    }
+
+    report ("result", juce::String (clean ? "pass" : "fail"));
+    return clean ? exitOk : exitFailed;
+}
+} // namespace jhost
