@@ -59,14 +59,17 @@ public:
 
     /** Where this picture differs from another of the same size by more than the tolerance in
         any premultiplied channel, weighted by the size of the difference (so by coverage). */
-    Ink difference (const Render& other, int tolerance = 2) const
+    Ink difference (const Render& other, int tolerance = 2) const { return difference (other, logicalBounds(), tolerance); }
+
+    /** The same, inside an area in logical pixels. */
+    Ink difference (const Render& other, juce::Rectangle<float> area, int tolerance) const
     {
         const auto distance = [&] (int x, int y) {
             const auto a = image.getPixelAt (x, y).getPixelARGB(), b = other.image.getPixelAt (x, y).getPixelARGB();
             return juce::jmax (std::abs (a.getAlpha() - b.getAlpha()), std::abs (a.getRed() - b.getRed()),
                                std::abs (a.getGreen() - b.getGreen()), std::abs (a.getBlue() - b.getBlue()));
         };
-        return inkWhere (logicalBounds(), [&] (int x, int y) { return distance (x, y) > tolerance; },
+        return inkWhere (area, [&] (int x, int y) { return distance (x, y) > tolerance; },
                          [&] (int x, int y) { return (double) distance (x, y); });
     }
 
