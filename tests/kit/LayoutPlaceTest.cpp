@@ -3,7 +3,7 @@
 #include "kit/ComponentProperties.h"
 #include "kit/Palette.h"
 #include "kit/layout/Result.h"
-#include "tests/framework/TestProcessor.h"
+#include "tests/support/TestProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +116,7 @@ TEST (LayoutPlace, ColumnAccentBecomesTheArcColourOfTheKnobOnly)
 
 TEST (LayoutPlace, BoundsAreRelativeToTheContainerInsideTheEditor)
 {
-    ombrel::test::TestProcessor processor;
+    testsupport::FrameProcessor processor;
     TestEditor editor (processor);
     juce::Component outer, inner, loose;
     outer.setBounds (30, 40, 400, 300);
