@@ -13,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -246,6 +251,42 @@ TEST (SourceBarDrops, EmptyListsAndPointsOutsideReachNothing)
     return ::testing::AssertionSuccess();
 }
 
+/** Watches a FIFO from a thread of its own: whenever something holds it open for reading, it
+    opens the writing end once (so that reader sees an end of file instead of blocking for ever)
+    and remembers it. */
+class FifoWatch
+{
+public:
+    explicit FifoWatch (const juce::String& fifoPath)
+        : path (fifoPath.toStdString()), thread ([this] {
+              while (! stop)
+              {
+                  const int fd = ::open (path.c_str(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0)
+                  {
+                      opened = true;
+                      ::close (fd);
+                  }
+                  std::this_thread::sleep_for (std::chrono::milliseconds (2));
+              }
+          })
+    {
+    }
+
+    ~FifoWatch()
+    {
+        stop = true;
+        thread.join();
+    }
+
+    std::atomic<bool> opened { false };
+
+private:
+    const std::string path;
+    std::atomic<bool> stop { false };
+    std::thread thread;
+};
+
 TEST (SourceBarDrops, OddFilesMeetTheAudioFileTestAndArriveUnchanged)
 {
     ASSERT_TRUE (kit_testing::hasDisplay()) << "run under an X display (xvfb-run)";
@@ -259,6 +300,7 @@ TEST (SourceBarDrops, OddFilesMeetTheAudioFileTestAndArriveUnchanged)
     ASSERT_EQ (::symlink (at ("gone.wav").toRawUTF8(), at ("dangling.wav").toRawUTF8()), 0);
     ASSERT_EQ (::symlink (at ("real.wav").toRawUTF8(), at ("link.wav").toRawUTF8()), 0);
     ASSERT_EQ (::mkfifo (at ("pipe.wav").toRawUTF8(), 0600), 0); // opening it for reading would block
+    const FifoWatch fifo (at ("pipe.wav"));
 
     juce::StringArray many;
     for (int i = 0; i < 5000; ++i)
@@ -311,5 +353,6 @@ TEST (SourceBarDrops, OddFilesMeetTheAudioFileTestAndArriveUnchanged)
         }
     }
     previous.setAsCurrentWorkingDirectory();
+    EXPECT_FALSE (fifo.opened) << "the FIFO was opened";
 }
 } // namespace
