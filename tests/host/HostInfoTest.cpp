@@ -41,8 +41,8 @@ TEST_F (HostInfo, LoadsAsTheQuillmoreEffect)
     EXPECT_EQ (info->get ("plugin.is_instrument"), "false");
     EXPECT_EQ (info->get ("plugin.accepts_midi"), "true");
     EXPECT_EQ (info->get ("plugin.produces_midi"), "false");
-    // Until the editors come the processor offers none.
-    EXPECT_EQ (info->get ("plugin.has_editor"), "false");
+    // JUCE's VST 3 hosting answers by building the view, so the editor was made here.
+    EXPECT_EQ (info->get ("plugin.has_editor"), "true");
 }
 
 TEST_F (HostInfo, LatencyZeroTailTwentyFiveSeconds)
