@@ -127,9 +127,11 @@ TEST (SourceBarDrops, TheOutlineShowsWhileFilesAreOverTheBar)
         SCOPED_TRACE ("scale " + juce::String (scale));
         const auto over = Render::snapshot (window.bar, scale);
         const KeepIfFailed keep (over, "over-" + juce::String (scale));
-        const float in = 0.5f / scale; // inside the device pixel at the line's centre
-        EXPECT_TRUE (coloursNear (over.at (1.0f + in - 0.25f, 20.0f), rv::accentColour (0), scale > 1.0f ? 3 : 80));
-        EXPECT_TRUE (coloursNear (over.at (400.0f, 39.0f - in + 0.25f), rv::accentColour (0), scale > 1.0f ? 3 : 80));
+        // The left line spans x 0.25 to 1.75, the bottom one y 38.25 to 39.75: at scale 2 the
+        // device pixels read lie wholly inside them, at scale 1 three quarters.
+        const int tolerance = scale > 1.0f ? 3 : 80;
+        EXPECT_TRUE (coloursNear (over.at (1.25f, 20.0f), rv::accentColour (0), tolerance));
+        EXPECT_TRUE (coloursNear (over.at (400.0f, 38.75f), rv::accentColour (0), tolerance));
     }
     EXPECT_TRUE (outlined (2.0f, 927.25f, 20.0f));
     EXPECT_FALSE (outlined (2.0f, 1.25f, 1.25f)) << "the corner is rounded";
