@@ -282,6 +282,27 @@ TEST (ChoiceButtons, ASecondAttachReplacesTheFirst)
     EXPECT_EQ (litButtons (row), (std::vector<bool> { true, false }));
 }
 
+TEST (ChoiceButtons, ASingleChoiceParameterGetsOneLoneButton)
+{
+    testsupport::TestProcessor::Layout layout;
+    layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "only", 1 }, "Only",
+                                                              juce::StringArray { "Only" }, 0));
+    testsupport::TestProcessor processor (std::move (layout));
+    testsupport::GestureCounter gestures (processor);
+    rv::ChoiceButtons row ({ "Only" }, false);
+    row.attach (*processor.getParameterTree().getParameter ("only"), {});
+    row.setBounds (0, 0, 40, 20);
+
+    EXPECT_EQ (row.getButton (0)->getConnectedEdgeFlags(), 0);
+    EXPECT_EQ (row.getButton (0)->getBounds(), juce::Rectangle<int> (0, 0, 40, 20));
+    click (row, 0);
+    click (row, 0);
+    EXPECT_EQ (litButtons (row), (std::vector<bool> { true }));
+    EXPECT_EQ (row.valueOf ("only"), std::optional<float> (0.0f));
+    EXPECT_EQ (gestures.beginCount, 2);
+    EXPECT_EQ (processor.real ("only"), 0.0f);
+}
+
 TEST (ChoiceButtons, TheLitSegmentIsAmberAndTheOthersSunkenWithOnlyTheRowsOuterCornersRounded)
 {
     rv::LookAndFeel look;
