@@ -198,8 +198,8 @@ TEST (ChoiceButtons, ASecondOfAutomationFromTheAudioThreadShowsTheLastValue)
     BoundRow bound;
     Clicks clicks (bound.row);
 
-    // 1,000 changes off the message thread (the thread sanitizer watches the row's state between
-    // the two); the row takes them on the message thread and shows the last.
+    // 1,000 changes off the message thread: the row takes them on the message thread and shows
+    // the last.
     std::thread audio ([&] {
         for (int i = 0; i < 1000; ++i)
             bound.parameter.setValueNotifyingHost (bound.parameter.convertTo0to1 ((float) (i % 3)));
