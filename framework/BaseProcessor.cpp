@@ -14,6 +14,8 @@ namespace
 {
 using namespace ids;
 
+std::atomic<BaseProcessor::EditorFactory> editorFactory { nullptr };
+
 juce::uint32 initialVarySeed()
 {
     // Any high-resolution counter serves; each instance gets its own sequence.
@@ -66,6 +68,17 @@ BaseProcessor::~BaseProcessor()
     for (auto* p : getParameters())
         p->removeListener (this);
     masterReference.clear();
+}
+
+void BaseProcessor::setEditorFactory (EditorFactory factory) noexcept
+{
+    editorFactory.store (factory);
+}
+
+juce::AudioProcessorEditor* BaseProcessor::createEditor()
+{
+    const auto factory = editorFactory.load();
+    return factory != nullptr ? factory (*this) : nullptr;
 }
 
 const juce::String BaseProcessor::getName() const

@@ -49,8 +49,9 @@ public:
     double getTailLengthSeconds() const override { return tailSeconds; }
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    /** A new editor from the installed editor factory; null while none is installed. */
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
 
     int getNumPrograms() override;
     int getCurrentProgram() override;
@@ -62,6 +63,12 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    /** Builds the editor createEditor returns. The framework builds no editor itself: the
+        editors sit in a layer above it, and the plug-in's entry installs their factory before it
+        creates a processor. Any thread. */
+    using EditorFactory = juce::AudioProcessorEditor* (*) (BaseProcessor&);
+    static void setEditorFactory (EditorFactory factory) noexcept;
 
     //==============================================================================
     // Hooks for the effect.

@@ -293,6 +293,10 @@ float BaseProcessor::getRandomAmount() const
 
 void BaseProcessor::setRandomAmount (float amount)
 {
+    // Text typed as "nan" or "1e999" reaches here as a non-finite amount: keep the amount.
+    if (! std::isfinite (amount))
+        return;
+
     const float clamped = amount > 0.0f ? juce::jmin (amount, 1.0f) : 0.0f;
     randomAmount.store (clamped);
 

@@ -534,4 +534,7 @@ TEST_P (RandomAmount, IsClampedAndReachesOnlyTheHostState)
 INSTANTIATE_TEST_SUITE_P (Amounts, RandomAmount,
                           ::testing::Values (ClampCase { 1.7f, 1.0f }, ClampCase { -1.0f, 0.0f }, ClampCase { 0.5f, 0.5f },
                                              ClampCase { 0.0f, 0.0f }, ClampCase { 1.0f, 1.0f },
-                                             ClampCase { std::numeric_limits<float>::quiet_NaN(), 0.0f }));
+                                             // Not a number: the amount stays as it was (0.3).
+                                             ClampCase { std::numeric_limits<float>::quiet_NaN(), 0.3f },
+                                             ClampCase { std::numeric_limits<float>::infinity(), 0.3f },
+                                             ClampCase { -std::numeric_limits<float>::infinity(), 0.3f }));
