@@ -24,16 +24,20 @@ juce::RangedAudioParameter& parameter (VantrelProcessor& processor, juce::String
     return *p;
 }
 
-bool liveMode (const VantrelProcessor& processor)
+bool liveMode (const std::atomic<float>& source)
 {
-    return views::effectiveValue (processor, "source").load (std::memory_order_relaxed) > 0.5f;
+    return source.load (std::memory_order_relaxed) > 0.5f;
+}
+
+float historySeconds (const std::atomic<float>& history)
+{
+    return juce::jlimit (0.0f, 1.0e6f, views::finiteOr (history.load (std::memory_order_relaxed), 0.0f));
 }
 
 /** Ring entries in the live history window: one per 10 ms. */
-int liveEntries (const VantrelProcessor& processor)
+int liveEntries (const std::atomic<float>& history)
 {
-    const float seconds = views::finiteOr (views::effectiveValue (processor, "history").load (std::memory_order_relaxed), 0.0f);
-    return juce::jlimit (2, ringSize - 2, juce::roundToInt (juce::jlimit (0.0f, 1.0e6f, seconds) / 0.01f));
+    return juce::jlimit (2, ringSize - 2, juce::roundToInt (historySeconds (history) / 0.01f));
 }
 
 float magnitude (float v)
@@ -63,13 +67,15 @@ void fillPeaks (float* dest, int count, int n, Entry&& entry)
 rv::scope::WaveSource ZoneWave::makeSource (VantrelProcessor& processor)
 {
     rv::scope::WaveSource source;
-    source.peaks = [&processor] (int, float* dest, int count) {
+    const auto* mode = &views::effectiveValue (processor, "source");
+    const auto* history = &views::effectiveValue (processor, "history");
+    source.peaks = [&processor, mode, history] (int, float* dest, int count) {
         if (count <= 0)
             return;
-        if (liveMode (processor))
+        if (liveMode (*mode))
         {
             const auto& display = processor.display;
-            const int n = liveEntries (processor);
+            const int n = liveEntries (*history);
             const int w = ((display.scopeWriteIndex.load (std::memory_order_relaxed) % ringSize) + ringSize) % ringSize;
             fillPeaks (dest, count, n, [&] (int j) {
                 const auto k = (size_t) ((w - n + j + ringSize) % ringSize);
@@ -85,9 +91,9 @@ rv::scope::WaveSource ZoneWave::makeSource (VantrelProcessor& processor)
             return std::pair<float, float> { bin.min, bin.max };
         });
     };
-    source.markers = [&processor] (std::vector<float>& dest) {
+    source.markers = [&processor, mode] (std::vector<float>& dest) {
         const auto& heads = processor.display.headPosition;
-        const bool live = liveMode (processor);
+        const bool live = liveMode (*mode);
         const int first = live ? VantrelProcessor::liveHead : 0;
         const int last = live ? VantrelProcessor::liveHead : VantrelProcessor::numVoices - 1;
         for (int i = first; i <= last; ++i)
@@ -117,6 +123,8 @@ ZoneWave::ZoneWave (VantrelProcessor& processorToShow)
 ZoneWave::ZoneWave (VantrelProcessor& processorToShow, Clock clockToUse)
     : rv::scope::Wave (makeSource (processorToShow), std::move (clockToUse)),
       processor (processorToShow),
+      sourceValue (views::effectiveValue (processorToShow, "source")),
+      historyValue (views::effectiveValue (processorToShow, "history")),
       startParameter (parameter (processorToShow, "start")),
       endParameter (parameter (processorToShow, "end"))
 {
@@ -127,7 +135,7 @@ ZoneWave::ZoneWave (VantrelProcessor& processorToShow, Clock clockToUse)
 
 bool ZoneWave::isLive() const
 {
-    return liveMode (processor);
+    return liveMode (sourceValue);
 }
 
 bool ZoneWave::isEmpty() const
@@ -163,7 +171,7 @@ void ZoneWave::tick (double dt)
         appended = true;
     }
 
-    const float seconds = views::finiteOr (views::effectiveValue (processor, "history").load (std::memory_order_relaxed), 0.0f);
+    const float seconds = historySeconds (historyValue);
     const float shift = live && seconds > 0.0f ? (float) dt / seconds : 0.0f;
     for (auto& trail : trails)
     {

@@ -66,6 +66,8 @@ private:
 
     std::vector<Trail> trails;
     VantrelProcessor& processor;
+    const std::atomic<float>& sourceValue;
+    const std::atomic<float>& historyValue;
     juce::RangedAudioParameter& startParameter;
     juce::RangedAudioParameter& endParameter;
     bool draggingZone = false;
