@@ -2,6 +2,7 @@
 
 #include "editors/vantrel/ViewValues.h"
 #include "kit/ComponentProperties.h"
+#include "kit/LookAndFeel.h"
 #include "kit/PaintGuards.h"
 #include "kit/PaintHelpers.h"
 #include "kit/Palette.h"
@@ -229,7 +230,7 @@ void LfoScope::mouseDown (const juce::MouseEvent& e)
         return;
     }
     auto menu = shapeMenu (c);
-    menu.setLookAndFeel (&getLookAndFeel());
+    rv::giveLookAndFeel (menu, *this);
     juce::Component::SafePointer<LfoScope> view (this);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this), [view] (int r) { menuChosen (view, r); });
 }
