@@ -60,14 +60,15 @@ const std::vector<Abuse>& abuses()
         { "outOfRange", [] (vantrel::DisplayState& d) {
              d.headPosition[0].store (-5.0f);
              d.headPosition[1].store (7.5f);
-             d.headPosition[8].store (3.0f);
+             d.headPosition[2].store (1.02f); // just past the edge: a marker would land in the margin
+             d.headPosition[8].store (1.02f);
              d.stepIndex.store (std::numeric_limits<int>::min());
              d.triggerCount.store (std::numeric_limits<int>::max());
              d.stepProgress.store (40.0f);
              d.gateLevel.store (-3.0f);
              d.stepsPerBar.store (1.0e12);
              d.lfoPhase[0].store (7.5f);
-             d.lfoPhase[1].store (-2.0f);
+             d.lfoPhase[1].store (1.03f);
              d.lfoValue[0].store (12.0f);
              d.scopeWriteIndex.store (std::numeric_limits<int>::min());
              for (auto& v : d.scopeHigh)
@@ -128,6 +129,7 @@ TEST_P (BadDisplay, NeitherCrashesNorDrawsOutsideTheViews)
     processor.sampleHolder.publish (viewtesting::flatSample());
     testsupport::setParam (processor, "source", GetParam().live ? 1.0f : 0.0f);
     testsupport::setParam (processor, "l1depth", 100.0f);
+    testsupport::setParam (processor, "l2depth", 100.0f);
     testsupport::setParam (processor, "l2shape", 6.0f);
     abuses()[GetParam().abuse].write (processor.display);
 
