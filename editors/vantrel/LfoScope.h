@@ -3,9 +3,11 @@
 #include "engine/Lfo.h"
 #include "engine/VantrelProcessor.h"
 #include "kit/scope/AnimatedComponent.h"
+#include "kit/scope/LayerCache.h"
 
 #include <array>
 #include <optional>
+#include <tuple>
 
 namespace vantrel
 {
@@ -58,6 +60,8 @@ private:
     Plot plot() const;
     /** Adds the curve of shape k to the path. */
     void addCurve (juce::Path& path, int k, const Plot& area);
+    /** The background, grid and curve of shape k (filled when the LFO has depth). */
+    void paintCurve (juce::Graphics& g, int k, bool withDepth);
 
     VantrelProcessor& processor;
     const int index;
@@ -73,5 +77,7 @@ private:
     Lfo preview;
     juce::Path curvePath;
     juce::Path areaPath;
+    // The shapes drawn from the LFO's own table stand still: shape, depth above 0, unit.
+    rv::scope::LayerCache<std::tuple<int, bool, float>> layer;
 };
 } // namespace vantrel

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "kit/scope/AnimatedComponent.h"
+#include "kit/scope/LayerCache.h"
 #include "kit/scope/WaveSource.h"
 
+#include <tuple>
 #include <vector>
 
 namespace rv::scope
@@ -43,10 +45,28 @@ protected:
     int dragHandle = -1;
 
 private:
+    /** Where lane k of lanes lies, in pixels, and how many peaks it asks for. */
+    struct Lane
+    {
+        float s, x0, y0, plotWidth, plotHeight, width, left, middle;
+        int peaks;
+    };
+
+    Lane laneAt (int lane, int lanes) const;
     bool rangeShown() const;
+    const juce::RectangleList<float>& buildBars (const Lane& lane, const float* values);
+    /** The background and the lanes' bars, centre lines and separators (and the playhead when
+        withPlayhead), from framePeaks. */
+    void paintLanes (juce::Graphics& g, int lanes, int active, bool withPlayhead);
+    void paintPlayhead (juce::Graphics& g, const Lane& lane);
 
     std::vector<float> peakBuffer;
+    std::vector<float> framePeaks;  ///< every lane's peaks of this paint, lane after lane
+    std::vector<float> layerPeaks;  ///< those the cached layer shows
     std::vector<float> markerBuffer;
     juce::RectangleList<float> bars;
+    juce::uint32 peakGeneration = 0;
+    // lanes, active lane, colour, unit, peaks shown, peak generation
+    LayerCache<std::tuple<int, int, juce::uint32, float, bool, juce::uint32>> layer;
 };
 } // namespace rv::scope
