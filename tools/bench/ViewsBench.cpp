@@ -64,6 +64,10 @@ struct Editor : juce::Component
         for (rv::AnimatedComponent* v : { (rv::AnimatedComponent*) &zone, (rv::AnimatedComponent*) &steps,
                                           (rv::AnimatedComponent*) &scope1, (rv::AnimatedComponent*) &scope2 })
             v->scale = 1.0f;
+        zone.setName ("zone-wave");
+        steps.setName ("steps");
+        scope1.setName ("scope1");
+        scope2.setName ("scope2");
     }
 
     void paint (juce::Graphics& g) override { g.fillAll (rv::palette::background); }
@@ -120,6 +124,26 @@ void run (float scale)
     window.removeFromDesktop();
     stop.store (true);
     audio.join();
+
+    // Where a frame's time goes: each view painted alone into an image of its device size, with
+    // the display as the run left it.
+    std::printf ("pixel scale %.0f, one paint of each view:", (double) scale);
+    for (juce::Component* view : { (juce::Component*) &window.editor.zone, (juce::Component*) &window.editor.steps,
+                                   (juce::Component*) &window.editor.scope1, (juce::Component*) &window.editor.scope2 })
+    {
+        juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) view->getWidth() * scale),
+                           juce::roundToInt ((float) view->getHeight() * scale), true);
+        constexpr int paints = 200;
+        const double start = threadCpuSeconds();
+        for (int i = 0; i < paints; ++i)
+        {
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            view->paintEntireComponent (g, true);
+        }
+        std::printf (" %s %.3f ms", view->getName().toRawUTF8(), (threadCpuSeconds() - start) * 1000.0 / paints);
+    }
+    std::printf (" (%d trails)\n", (int) window.editor.zone.getTrails().size());
 
     const double perFrameMs = frames > 0 ? cpu * 1000.0 / frames : 0.0;
     std::printf ("pixel scale %.0f: %d frames in %.0f s (%.1f a second), message thread %.1f ms CPU, "
