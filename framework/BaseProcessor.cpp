@@ -75,6 +75,11 @@ void BaseProcessor::setEditorFactory (EditorFactory factory) noexcept
     editorFactory.store (factory);
 }
 
+bool BaseProcessor::hasEditor() const
+{
+    return editorFactory.load() != nullptr;
+}
+
 juce::AudioProcessorEditor* BaseProcessor::createEditor()
 {
     const auto factory = editorFactory.load();

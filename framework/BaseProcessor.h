@@ -51,7 +51,8 @@ public:
     bool producesMidi() const override { return false; }
     /** A new editor from the installed editor factory; null while none is installed. */
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
+    /** Whether an editor factory is installed, so that createEditor gives an editor. */
+    bool hasEditor() const override;
 
     int getNumPrograms() override;
     int getCurrentProgram() override;

@@ -8,6 +8,7 @@
  #include <xmmintrin.h>
 #endif
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace
@@ -60,6 +61,26 @@ TEST (BaseProcessorConstruction, StartsWithInitAndTheDefaults)
 
     EXPECT_EQ (p.varyState.rate.load(), 13);
     EXPECT_EQ (p.varyState.activeCount.load(), 0);
+}
+
+juce::AudioProcessorEditor* makeTestEditor (ombrel::BaseProcessor& processor)
+{
+    return new juce::GenericAudioProcessorEditor (processor);
+}
+
+TEST (BaseProcessorEditor, IsOfferedOnlyOnceAFactoryIsInstalled)
+{
+    TestProcessor p;
+    EXPECT_FALSE (p.hasEditor()) << "no factory: a host must not ask for a view";
+    EXPECT_EQ (p.createEditor(), nullptr);
+
+    ombrel::BaseProcessor::setEditorFactory (makeTestEditor);
+    EXPECT_TRUE (p.hasEditor());
+    std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditor());
+    EXPECT_NE (dynamic_cast<juce::GenericAudioProcessorEditor*> (editor.get()), nullptr);
+    editor.reset();
+    ombrel::BaseProcessor::setEditorFactory (nullptr);
+    EXPECT_FALSE (p.hasEditor());
 }
 
 TEST (BaseProcessorConstruction, ExclusionsAreExact)

@@ -1,0 +1,237 @@
+#include "editors/vantrel/LfoScope.h"
+
+#include "editors/vantrel/ViewValues.h"
+#include "kit/ComponentProperties.h"
+#include "kit/LookAndFeel.h"
+#include "kit/PaintGuards.h"
+#include "kit/PaintHelpers.h"
+#include "kit/Palette.h"
+
+#include <cmath>
+
+namespace vantrel
+{
+namespace
+{
+const juce::Colour curveColour { 0xFF8FB88Du };
+const char* const shapeNames[] = { "Sine", "Triangle", "Saw Up", "Saw Down", "Square", "Pulse", "S&H", "Smooth Random" };
+
+int slotOf (float phase)
+{
+    return juce::jlimit (0, LfoScope::slots - 1, (int) (juce::jlimit (-1.0f, 2.0f, phase) * (float) (LfoScope::slots - 1)));
+}
+
+bool isStepped (int k)
+{
+    return k == Lfo::square || k == Lfo::pulse || k == Lfo::sampleAndHold;
+}
+
+juce::RangedAudioParameter& parameter (VantrelProcessor& processor, const juce::String& id)
+{
+    auto* p = processor.getParameter (id);
+    jassert (p != nullptr);
+    return *p;
+}
+} // namespace
+
+LfoScope::LfoScope (VantrelProcessor& processorToShow, int lfoIndex)
+    : LfoScope (processorToShow, lfoIndex, systemClock)
+{
+}
+
+LfoScope::LfoScope (VantrelProcessor& processorToShow, int lfoIndex, Clock clockToUse)
+    : rv::AnimatedComponent (std::move (clockToUse)),
+      processor (processorToShow),
+      index (juce::jlimit (1, 2, lfoIndex)),
+      prefix ("l" + juce::String (index)),
+      depthValue (views::effectiveValue (processorToShow, prefix + "depth")),
+      shapeValue (views::effectiveValue (processorToShow, prefix + "shape")),
+      shapeParameter (parameter (processorToShow, prefix + "shape"))
+{
+    getProperties().set (rv::property::secondaryView, true);
+    curvePath.preallocateSpace (3 * 2 * slots + 8);
+    areaPath.preallocateSpace (3 * 2 * slots + 16);
+}
+
+std::optional<float> LfoScope::valueOf (const juce::String& parameterID) const
+{
+    if (const auto* value = processor.getEffectiveValuePointer (parameterID))
+        return value->load (std::memory_order_relaxed);
+    return std::nullopt;
+}
+
+float LfoScope::depth() const
+{
+    return views::finiteOr (depthValue.load (std::memory_order_relaxed), 0.0f);
+}
+
+int LfoScope::shape() const
+{
+    const float v = views::finiteOr (shapeValue.load (std::memory_order_relaxed), 0.0f);
+    return juce::jlimit (0, Lfo::numShapes - 1, (int) juce::jlimit (-1.0f, 100.0f, v));
+}
+
+void LfoScope::setShape (int k)
+{
+    shapeParameter.beginChangeGesture();
+    shapeParameter.setValueNotifyingHost (shapeParameter.convertTo0to1 ((float) k));
+    shapeParameter.endChangeGesture();
+}
+
+void LfoScope::tick (double)
+{
+    const auto& display = processor.display;
+    const auto slot = (size_t) (index - 1);
+    const float phase = views::finiteOr (display.lfoPhase[slot].load (std::memory_order_relaxed), 0.0f);
+    const float value = views::finiteOr (display.lfoValue[slot].load (std::memory_order_relaxed), 0.0f);
+    const int k = shape();
+    const float d = depth();
+    if (phase == lastPhase && value == lastValue && k == lastShape && d == lastDepth)
+        return;
+
+    const bool wanted = d > 0.0f || d != lastDepth || k != lastShape || k >= Lfo::sampleAndHold;
+    if (k != lastShape)
+        history.fill (value);
+    const int cur = slotOf (phase);
+    for (int i = slotOf (lastPhase), n = 0; n < slots; i = (i + 1) % slots, ++n)
+    {
+        history[(size_t) i] = value;
+        if (i == cur)
+            break;
+    }
+
+    lastPhase = phase;
+    lastValue = value;
+    lastDepth = d;
+    lastShape = k;
+    if (wanted)
+        repaint();
+}
+
+float LfoScope::unit() const
+{
+    return scale > 0.0f ? scale : (float) getHeight() / 48.0f;
+}
+
+float LfoScope::Plot::y (float v) const
+{
+    return yc - height * juce::jlimit (-1.0f, 1.0f, v) * 0.46f;
+}
+
+LfoScope::Plot LfoScope::plot() const
+{
+    const float s = unit();
+    const float h = juce::jmax ((float) getHeight() - 14.0f * s, 0.0f);
+    return { 8.0f * s, 7.0f * s, juce::jmax ((float) getWidth() - 16.0f * s, 0.0f), h, 7.0f * s + h / 2.0f };
+}
+
+void LfoScope::addCurve (juce::Path& path, int k, const Plot& area)
+{
+    preview.shape = k;
+    float previousY = 0.0f;
+    for (int i = 0; i < slots; ++i)
+    {
+        const double a = (double) i / (double) (slots - 1);
+        const float v = k < Lfo::sampleAndHold ? preview.valueAt (a - std::floor (a)) : history[(size_t) i];
+        const float x = area.x0 + (float) a * area.width;
+        const float y = area.y (views::finiteOr (v, 0.0f));
+        if (i == 0)
+            path.startNewSubPath (x, y);
+        else if (isStepped (k))
+        {
+            path.lineTo (x, previousY);
+            path.lineTo (x, y);
+        }
+        else
+            path.lineTo (x, y);
+        previousY = y;
+    }
+}
+
+const juce::Path& LfoScope::curve()
+{
+    curvePath.clear();
+    addCurve (curvePath, shape(), plot());
+    return curvePath;
+}
+
+void LfoScope::paint (juce::Graphics& g)
+{
+    const float s = unit();
+    if (! rv::isPaintableScale (s))
+        return;
+    const float w = (float) getWidth(), h = (float) getHeight();
+    const int k = shape();
+    const float d = depth();
+    const auto area = plot();
+
+    rv::paintScopeBackground (g, { 0.0f, 0.0f, w, h }, s);
+
+    const float line = juce::jmax (0.5f * s, 1.0f);
+    g.setColour (rv::palette::text.withAlpha ((juce::uint8) 0x14));
+    g.fillRect (juce::Rectangle<float> (area.x0, area.yc, area.width, line));
+    g.setColour (rv::palette::text.withAlpha ((juce::uint8) 0x0D));
+    for (int i = 1; i <= 3; ++i)
+        g.fillRect (juce::Rectangle<float> (area.x0 + (float) i * area.width / 4.0f, area.y0, line, area.height));
+
+    const auto& path = curve();
+    if (d <= 0.0f)
+    {
+        g.setColour (curveColour.withAlpha ((juce::uint8) 0x8C));
+        g.strokePath (path, { juce::jmax (s, 0.8f), juce::PathStrokeType::curved, juce::PathStrokeType::rounded });
+        return;
+    }
+
+    areaPath.clear();
+    addCurve (areaPath, k, area);
+    areaPath.lineTo (area.x0 + area.width, area.yc);
+    areaPath.lineTo (area.x0, area.yc);
+    areaPath.closeSubPath();
+    g.setColour (curveColour.withAlpha ((juce::uint8) 0x1F));
+    g.fillPath (areaPath);
+
+    g.setColour (curveColour.withAlpha ((juce::uint8) 0x33));
+    g.strokePath (path, { 3.0f * s, juce::PathStrokeType::curved, juce::PathStrokeType::rounded });
+    g.setColour (curveColour.brighter (0.2f));
+    g.strokePath (path, { 1.25f * s, juce::PathStrokeType::curved, juce::PathStrokeType::rounded });
+
+    const float xp = area.x0 + area.width * views::clamp01 (lastPhase);
+    const float yp = area.y (lastValue);
+    g.setColour (curveColour.withAlpha ((juce::uint8) 0x40));
+    g.fillRect (juce::Rectangle<float> (xp - 0.5f * s, area.y0, juce::jmax (s, 1.0f), area.height));
+
+    g.setGradientFill (juce::ColourGradient (curveColour.withAlpha ((juce::uint8) 0x8C), xp, yp,
+                                             curveColour.withAlpha ((juce::uint8) 0), xp + 6.0f * s, yp, true));
+    g.fillEllipse (xp - 6.0f * s, yp - 6.0f * s, 12.0f * s, 12.0f * s);
+    g.setColour (rv::palette::text);
+    g.fillEllipse (xp - 1.6f * s, yp - 1.6f * s, 3.2f * s, 3.2f * s);
+}
+
+juce::PopupMenu LfoScope::shapeMenu (int current)
+{
+    juce::PopupMenu menu;
+    for (int i = 0; i < Lfo::numShapes; ++i)
+        menu.addItem (i + 1, shapeNames[i], true, i == current);
+    return menu;
+}
+
+void LfoScope::menuChosen (juce::Component::SafePointer<LfoScope> view, int r)
+{
+    if (r > 0 && view != nullptr)
+        view->setShape (r - 1);
+}
+
+void LfoScope::mouseDown (const juce::MouseEvent& e)
+{
+    const int c = juce::roundToInt (shapeParameter.convertFrom0to1 (views::clamp01 (shapeParameter.getValue())));
+    if (! e.mods.isRightButtonDown())
+    {
+        setShape ((c + 1) % Lfo::numShapes);
+        return;
+    }
+    auto menu = shapeMenu (c);
+    rv::giveLookAndFeel (menu, *this);
+    juce::Component::SafePointer<LfoScope> view (this);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this), [view] (int r) { menuChosen (view, r); });
+}
+} // namespace vantrel

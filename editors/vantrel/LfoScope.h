@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/Lfo.h"
+#include "engine/VantrelProcessor.h"
+#include "kit/scope/AnimatedComponent.h"
+#include "kit/scope/LayerCache.h"
+
+#include <array>
+#include <optional>
+#include <tuple>
+
+namespace vantrel
+{
+/** One cycle of an LFO's shape; with depth also the current phase and value, and for the random
+    shapes the values the LFO produced. A click selects the next shape, a right click opens a menu
+    of all eight. Message thread only. */
+class LfoScope : public rv::AnimatedComponent
+{
+public:
+    static constexpr int slots = 96;
+
+    /** The view of LFO 1 or 2. */
+    LfoScope (VantrelProcessor& processorToShow, int lfoIndex);
+    /** The same with the animation timed by the given clock (for tests). */
+    LfoScope (VantrelProcessor& processorToShow, int lfoIndex, Clock clockToUse);
+
+    /** Follows the display values; repaints only while something visible moves. */
+    void tick (double dt) override;
+    void paint (juce::Graphics& g) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+
+    /** The effective value of a parameter; nothing for an id of no parameter. */
+    std::optional<float> valueOf (const juce::String& parameterID) const;
+
+    float depth() const;
+    /** The shape index 0..7 of the effective value. */
+    int shape() const;
+    /** Sets the shape as one host gesture. */
+    void setShape (int k);
+
+    /** The menu of the eight shapes with the current one ticked (ids 1..8). */
+    static juce::PopupMenu shapeMenu (int current);
+    /** The menu's result: a shape when r > 0 and the view still exists. */
+    static void menuChosen (juce::Component::SafePointer<LfoScope> view, int r);
+
+    float historyAt (int slot) const noexcept { return history[(size_t) juce::jlimit (0, slots - 1, slot)]; }
+
+    /** The curve of the shape across the plot, in the member path. */
+    const juce::Path& curve();
+
+private:
+    /** The plot area in pixels and where a value lies in it. */
+    struct Plot
+    {
+        float x0, y0, width, height, yc;
+        float y (float v) const;
+    };
+
+    float unit() const;
+    Plot plot() const;
+    /** Adds the curve of shape k to the path. */
+    void addCurve (juce::Path& path, int k, const Plot& area);
+    /** The background, grid and curve of shape k (filled when the LFO has depth). */
+    void paintCurve (juce::Graphics& g, int k, bool withDepth);
+
+    VantrelProcessor& processor;
+    const int index;
+    const juce::String prefix;
+    const std::atomic<float>& depthValue;
+    const std::atomic<float>& shapeValue;
+    juce::RangedAudioParameter& shapeParameter;
+    std::array<float, slots> history {};
+    float lastPhase = 0.0f;
+    float lastValue = 0.0f;
+    float lastDepth = -1.0f;
+    int lastShape = -1;
+    Lfo preview;
+    juce::Path curvePath;
+    juce::Path areaPath;
+    // The shapes drawn from the LFO's own table stand still: shape, depth above 0, unit.
+    rv::scope::LayerCache<std::tuple<int, bool, float>> layer;
+};
+} // namespace vantrel

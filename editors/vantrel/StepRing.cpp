@@ -1,0 +1,214 @@
+#include "editors/vantrel/StepRing.h"
+
+#include "editors/vantrel/ViewValues.h"
+#include "kit/Fonts.h"
+#include "kit/PaintGuards.h"
+#include "kit/PaintHelpers.h"
+#include "kit/Palette.h"
+
+#include <cmath>
+
+namespace vantrel
+{
+namespace
+{
+const juce::Colour segmentColour { 0xFFE6A56Eu };
+const juce::Colour levelColour { 0xFFC9A0D8u };
+const juce::Colour currentColour { 0xFFECCFA6u };
+
+constexpr double memoryTime = 1.6;
+constexpr double idleAfter = 0.5;
+constexpr float litLevel = 0.02f;
+
+juce::PathStrokeType flatStroke (float thickness)
+{
+    return { thickness, juce::PathStrokeType::curved, juce::PathStrokeType::butt };
+}
+} // namespace
+
+StepRing::StepRing (VantrelProcessor& processorToShow)
+    : StepRing (processorToShow, systemClock)
+{
+}
+
+StepRing::StepRing (VantrelProcessor& processorToShow, Clock clockToUse)
+    : rv::AnimatedComponent (std::move (clockToUse)), processor (processorToShow), manual (views::effectiveValue (processorToShow, "manual"))
+{
+    arc.preallocateSpace (64);
+}
+
+int StepRing::stepsOnRing (double stepsPerBar)
+{
+    if (! std::isfinite (stepsPerBar))
+        return 16;
+    auto n = (long long) std::nearbyint (juce::jlimit (-1.0e9, 1.0e9, stepsPerBar));
+    if (n <= 0)
+        return 16;
+    while (n < 8)
+        n *= 2;
+    while (n > mostSteps)
+    {
+        if (n % 2 != 0)
+            return 16;
+        n /= 2;
+    }
+    return (int) n;
+}
+
+float StepRing::unit() const
+{
+    return scale > 0.0f ? scale : (float) getHeight() / 48.0f;
+}
+
+void StepRing::tick (double dt)
+{
+    const auto& display = processor.display;
+    const int n = stepsOnRing (display.stepsPerBar.load (std::memory_order_relaxed));
+    const int k = manual.load (std::memory_order_relaxed) > 0.5f ? display.triggerCount.load (std::memory_order_relaxed)
+                                                                 : display.stepIndex.load (std::memory_order_relaxed);
+    const int step = ((k % n) + n) % n;
+    const float p = views::finiteOr (display.stepProgress.load (std::memory_order_relaxed), 0.0f);
+    const float g = views::clamp01 (display.gateLevel.load (std::memory_order_relaxed));
+
+    if (n == stepCount && step == currentStep && p == lastProgress && g == lastGate)
+    {
+        idleTime += dt;
+        if (running && idleTime > idleAfter)
+        {
+            running = false;
+            repaint();
+        }
+        return;
+    }
+
+    if (n != stepCount)
+        levels.fill (0.0f);
+    const auto decay = (float) std::exp (-dt / memoryTime);
+    float m = g;
+    for (auto& level : levels)
+    {
+        level *= decay;
+        m = juce::jmax (m, level);
+    }
+    levels[(size_t) step] = juce::jmax (levels[(size_t) step], g);
+    running = lastGate >= 0.0f && m > litLevel;
+    lastProgress = p;
+    idleTime = 0.0;
+    lastGate = g;
+    stepCount = n;
+    currentStep = step;
+    repaint();
+}
+
+const juce::Path& StepRing::stepArc (int step, float radius)
+{
+    arc.clear();
+    const float theta = juce::MathConstants<float>::twoPi / (float) stepCount;
+    const float gap = juce::jmin (0.09f, 0.28f * theta);
+    arc.addCentredArc ((float) getWidth() / 2.0f, (float) getHeight() / 2.0f, radius, radius, 0.0f,
+                       (float) step * theta + gap / 2.0f, (float) (step + 1) * theta - gap / 2.0f, true);
+    return arc;
+}
+
+void StepRing::paintRingImage (float w, float h, float s)
+{
+    juce::Graphics g (ringImage);
+    g.addTransform (juce::AffineTransform::scale ((float) ringImage.getWidth() / juce::jmax (w, 1.0f),
+                                                  (float) ringImage.getHeight() / juce::jmax (h, 1.0f)));
+    rv::paintScopeBackground (g, { 0.0f, 0.0f, w, h }, s);
+
+    const float cx = w / 2.0f, cy = h / 2.0f, r = juce::jmin (w, h) / 2.0f - 16.0f * s;
+    if (! (r > 0.0f))
+        return;
+    g.setColour (juce::Colours::black.withAlpha ((juce::uint8) 0x8C));
+    g.drawEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r, 7.0f * s);
+    g.setColour (juce::Colour (0xFF363840u).withAlpha ((juce::uint8) 0x8C));
+    g.drawEllipse (cx - r, cy - r + 0.75f * s, 2.0f * r, 2.0f * r, 0.75f * s);
+    for (int i = 0; i < stepCount; ++i)
+    {
+        g.setColour (segmentColour.withAlpha (i % 4 == 0 ? 0.36f : 0.24f));
+        g.strokePath (stepArc (i, r), flatStroke (2.0f * s));
+    }
+    g.setColour (rv::palette::text.withAlpha ((juce::uint8) 0x0F));
+    g.drawEllipse (cx - 0.72f * r, cy - 0.72f * r, 1.44f * r, 1.44f * r, juce::jmax (0.75f * s, 1.0f));
+}
+
+void StepRing::paint (juce::Graphics& g)
+{
+    const float w = (float) getWidth(), h = (float) getHeight(), s = unit();
+    if (! rv::isPaintableScale (s) || w <= 0.0f || h <= 0.0f)
+        return;
+
+    const float f = juce::jmax (g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f);
+    const int iw = juce::roundToInt (w * f), ih = juce::roundToInt (h * f);
+    if (ringImage.isNull() || ringImage.getWidth() != juce::jmax (iw, 1) || ringImage.getHeight() != juce::jmax (ih, 1)
+        || imageStepCount != stepCount)
+    {
+        ringImage = juce::Image (juce::Image::ARGB, juce::jmax (iw, 1), juce::jmax (ih, 1), true, juce::SoftwareImageType());
+        paintRingImage (w, h, s);
+        imageStepCount = stepCount;
+    }
+    g.drawImage (ringImage, { 0.0f, 0.0f, w, h });
+
+    const float r = juce::jmin (w, h) / 2.0f - 16.0f * s;
+    const float gate = views::clamp01 (processor.display.gateLevel.load (std::memory_order_relaxed));
+    if (r > 0.0f)
+    {
+        for (int i = 0; i < stepCount; ++i)
+        {
+            const float level = levels[(size_t) i];
+            const bool current = running && i == currentStep;
+            if (level >= litLevel)
+            {
+                const auto& path = stepArc (i, r);
+                g.setColour (levelColour.withAlpha (juce::jlimit (0.0f, 1.0f, 0.22f * level)));
+                g.strokePath (path, flatStroke (9.0f * s));
+                g.setColour (levelColour.withAlpha (juce::jlimit (0.0f, 1.0f, 0.95f * level)));
+                g.strokePath (path, flatStroke (3.0f * s));
+            }
+            if (! current)
+                continue;
+            if (gate > litLevel)
+            {
+                const auto& path = stepArc (i, r);
+                g.setColour (currentColour.withAlpha (0.25f * gate));
+                g.strokePath (path, flatStroke (10.0f * s));
+                g.setColour (currentColour.withAlpha (juce::jlimit (0.5f, 1.0f, gate + 0.5f)));
+                g.strokePath (path, flatStroke (3.0f * s));
+            }
+            else
+            {
+                g.setColour (currentColour.withAlpha ((juce::uint8) 0x8C));
+                g.strokePath (stepArc (i, r + 4.0f * s), flatStroke (juce::jmax (s, 1.0f)));
+                g.strokePath (stepArc (i, r - 4.0f * s), flatStroke (juce::jmax (s, 1.0f)));
+            }
+        }
+
+        if (running && lastProgress > 0.001f)
+        {
+            const float inner = 0.72f * r;
+            arc.clear();
+            arc.addCentredArc (w / 2.0f, h / 2.0f, inner, inner, 0.0f, 0.0f,
+                               juce::MathConstants<float>::twoPi * juce::jmin (lastProgress, 1.0f), true);
+            const int a = juce::roundToInt (255.0f * juce::jlimit (0.25f, 1.0f, gate + 0.25f));
+            g.setColour (levelColour.withAlpha ((juce::uint8) juce::jmin (juce::roundToInt (0.18f * (float) a), 255)));
+            g.strokePath (arc, { 4.0f * s, juce::PathStrokeType::curved, juce::PathStrokeType::rounded });
+            g.setColour (levelColour.brighter (0.15f).withAlpha ((juce::uint8) a));
+            g.strokePath (arc, { 1.25f * s, juce::PathStrokeType::curved, juce::PathStrokeType::rounded });
+        }
+    }
+
+    const float boxWidth = 1.3f * juce::jmax (r, 0.0f);
+    const float top = (h - 34.0f * s) / 2.0f;
+    const juce::Rectangle<float> first (w / 2.0f - boxWidth / 2.0f, top, boxWidth, 20.0f * s);
+    const juce::Rectangle<float> second = first.translated (0.0f, 20.0f * s).withHeight (14.0f * s);
+    if (! rv::isPaintable (first))
+        return;
+    g.setFont (rv::monoFont (16.0f * s, true));
+    g.setColour (juce::Colour (running ? 0xFFEBD9C3u : 0xFFA09689u));
+    g.drawText (juce::String (running ? currentStep + 1 : stepCount), first, juce::Justification::centred, false);
+    g.setFont (rv::makeFont (rv::regularTypeface(), 10.5f * s, juce::Font::plain));
+    g.setColour (juce::Colour (0xFFA09689u));
+    g.drawText (running ? "of " + juce::String (stepCount) : juce::String ("steps"), second, juce::Justification::centred, false);
+}
+} // namespace vantrel

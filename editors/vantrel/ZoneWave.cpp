@@ -1,0 +1,375 @@
+#include "editors/vantrel/ZoneWave.h"
+
+#include "editors/vantrel/ViewValues.h"
+#include "framework/AudioFiles.h"
+#include "kit/Fonts.h"
+#include "kit/PaintGuards.h"
+#include "kit/PaintHelpers.h"
+#include "kit/Palette.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantrel
+{
+namespace
+{
+constexpr int ringSize = DisplayState::scopeSize;
+const juce::Colour trailColour { 0xFFC9A0D8u };
+
+juce::RangedAudioParameter& parameter (VantrelProcessor& processor, juce::StringRef id)
+{
+    auto* p = processor.getParameter (id);
+    jassert (p != nullptr);
+    return *p;
+}
+
+bool liveMode (const std::atomic<float>& source)
+{
+    return source.load (std::memory_order_relaxed) > 0.5f;
+}
+
+float historySeconds (const std::atomic<float>& history)
+{
+    return juce::jlimit (0.0f, 1.0e6f, views::finiteOr (history.load (std::memory_order_relaxed), 0.0f));
+}
+
+/** Ring entries in the live history window: one per 10 ms. */
+int liveEntries (const std::atomic<float>& history)
+{
+    return juce::jlimit (2, ringSize - 2, juce::roundToInt (historySeconds (history) / 0.01f));
+}
+
+float magnitude (float v)
+{
+    return std::isfinite (v) ? std::abs (v) : 0.0f;
+}
+
+/** dest[i] = the largest magnitude of entries j0 .. j1 of n, entry (j) giving its two values. */
+template <typename Entry>
+void fillPeaks (float* dest, int count, int n, Entry&& entry)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        float peak = 0.0f;
+        const int j0 = (int) ((juce::int64) i * n / count);
+        const int j1 = juce::jmax ((int) ((juce::int64) (i + 1) * n / count), j0 + 1);
+        for (int j = j0; j < j1 && j < n; ++j)
+        {
+            const auto [low, high] = entry (j);
+            peak = juce::jmax (peak, magnitude (low), magnitude (high));
+        }
+        dest[i] = peak;
+    }
+}
+} // namespace
+
+rv::scope::WaveSource ZoneWave::makeSource (VantrelProcessor& processor)
+{
+    rv::scope::WaveSource source;
+    const auto* mode = &views::effectiveValue (processor, "source");
+    const auto* history = &views::effectiveValue (processor, "history");
+    source.peaks = [&processor, mode, history] (int, float* dest, int count) {
+        if (count <= 0)
+            return;
+        if (liveMode (*mode))
+        {
+            const auto& display = processor.display;
+            const int n = liveEntries (*history);
+            const int w = ((display.scopeWriteIndex.load (std::memory_order_relaxed) % ringSize) + ringSize) % ringSize;
+            fillPeaks (dest, count, n, [&] (int j) {
+                const auto k = (size_t) ((w - n + j + ringSize) % ringSize);
+                return std::pair<float, float> { display.scopeLow[k].load (std::memory_order_relaxed),
+                                                 display.scopeHigh[k].load (std::memory_order_relaxed) };
+            });
+            return;
+        }
+        const auto sample = processor.getCurrentSample();
+        const int n = sample != nullptr ? (int) sample->overview.size() : 0;
+        fillPeaks (dest, count, n, [&] (int j) {
+            const auto& bin = sample->overview[(size_t) j];
+            return std::pair<float, float> { bin.min, bin.max };
+        });
+    };
+    source.markers = [&processor, mode] (std::vector<float>& dest) {
+        const auto& heads = processor.display.headPosition;
+        const bool live = liveMode (*mode);
+        const int first = live ? VantrelProcessor::liveHead : 0;
+        const int last = live ? VantrelProcessor::liveHead : VantrelProcessor::numVoices - 1;
+        for (int i = first; i <= last; ++i)
+        {
+            const float p = heads[(size_t) i].load (std::memory_order_relaxed);
+            if (p >= 0.0f && std::isfinite (p))
+                dest.push_back (p);
+        }
+    };
+    auto& start = parameter (processor, "start");
+    auto& end = parameter (processor, "end");
+    source.range = [&start, &end] { return std::pair<float, float> { start.getValue(), end.getValue() }; };
+    source.setRange = [&start, &end] (float s, float e) {
+        start.setValueNotifyingHost (s);
+        end.setValueNotifyingHost (e);
+    };
+    source.beginRangeDrag = [&start, &end] (int handle) { (handle == 0 ? start : end).beginChangeGesture(); };
+    source.endRangeDrag = [&start, &end] (int handle) { (handle == 0 ? start : end).endChangeGesture(); };
+    return source;
+}
+
+ZoneWave::ZoneWave (VantrelProcessor& processorToShow)
+    : ZoneWave (processorToShow, systemClock)
+{
+}
+
+ZoneWave::ZoneWave (VantrelProcessor& processorToShow, Clock clockToUse)
+    : rv::scope::Wave (makeSource (processorToShow), std::move (clockToUse)),
+      processor (processorToShow),
+      sourceValue (views::effectiveValue (processorToShow, "source")),
+      historyValue (views::effectiveValue (processorToShow, "history")),
+      startParameter (parameter (processorToShow, "start")),
+      endParameter (parameter (processorToShow, "end"))
+{
+    // A tick appends up to a full queue before it trims to the newest.
+    trails.reserve ((size_t) (maxTrails + JumpEventQueue::size - 1));
+    arc.preallocateSpace (16);
+}
+
+bool ZoneWave::isLive() const
+{
+    return liveMode (sourceValue);
+}
+
+bool ZoneWave::isEmpty() const
+{
+    return ! isLive() && processor.getCurrentSample() == nullptr;
+}
+
+std::optional<float> ZoneWave::valueOf (const juce::String& parameterID) const
+{
+    if (const auto* value = processor.getEffectiveValuePointer (parameterID))
+        return value->load (std::memory_order_relaxed);
+    return std::nullopt;
+}
+
+float ZoneWave::positionAt (float x) const
+{
+    const float s = unit();
+    return juce::jlimit (0.0f, 1.0f, views::finiteOr ((x - 3.0f * s) / juce::jmax ((float) getWidth() - 6.0f * s, 1.0f), 0.0f));
+}
+
+void ZoneWave::tick (double dt)
+{
+    auto& display = processor.display;
+    const bool live = isLive();
+
+    bool appended = false;
+    JumpEvent event;
+    while (display.jumps.pop (event))
+    {
+        if ((event.head == VantrelProcessor::liveHead) != live)
+            continue;
+        trails.push_back ({ event.from, event.to, 0.0f });
+        appended = true;
+    }
+
+    const float seconds = historySeconds (historyValue);
+    const float shift = live && seconds > 0.0f ? (float) dt / seconds : 0.0f;
+    for (auto& trail : trails)
+    {
+        trail.age += (float) dt;
+        trail.from -= shift;
+        trail.to -= shift;
+    }
+    trails.erase (std::remove_if (trails.begin(), trails.end(), [] (const Trail& t) { return t.age > trailLife; }), trails.end());
+    if (trails.size() > (size_t) maxTrails)
+        trails.erase (trails.begin(), trails.end() - maxTrails);
+
+    double signature = (double) display.scopeWriteIndex.load (std::memory_order_relaxed)
+                       + (processor.getCurrentSample() != nullptr ? 0.5 : 0.0) + (live ? 0.25 : 0.0);
+    for (int i = 0; i < DisplayState::numHeads; ++i)
+        signature += (i + 1) * (double) views::finiteOr (display.headPosition[(size_t) i].load (std::memory_order_relaxed), 0.0f);
+
+    if (! appended && trails.empty() && signature == lastSignature)
+        return;
+    lastSignature = signature;
+    repaint();
+}
+
+const juce::Path& ZoneWave::trailArc (const Trail& trail)
+{
+    arc.clear();
+    const float s = unit();
+    if (! (trail.from >= 0.0f && trail.from <= 1.0f && trail.to >= 0.0f && trail.to <= 1.0f) || ! rv::isPaintableScale (s))
+        return arc;
+
+    const float x0 = 3.0f * s;
+    const float iw = juce::jmax ((float) getWidth() - 6.0f * s, 0.0f);
+    const float ih = juce::jmax ((float) getHeight() - 6.0f * s, 0.0f);
+    const float xf = x0 + trail.from * iw, xt = x0 + trail.to * iw;
+    const float y = 9.0f * s;
+    const float d = juce::jmin (std::abs (xt - xf) * 0.18f + 6.0f * s, 0.42f * ih);
+    arc.startNewSubPath (xf, y);
+    arc.quadraticTo ((xf + xt) / 2.0f, y + 2.0f * d, xt, y);
+    return arc;
+}
+
+void ZoneWave::paint (juce::Graphics& g)
+{
+    if (isEmpty())
+    {
+        paintEmptyState (g);
+        return;
+    }
+    paintWave (g);
+    paintTrails (g);
+}
+
+void ZoneWave::paintTrails (juce::Graphics& g)
+{
+    const float s = unit();
+    if (! rv::isPaintableScale (s))
+        return;
+
+    const float x0 = 3.0f * s;
+    const float iw = juce::jmax ((float) getWidth() - 6.0f * s, 0.0f);
+    const float ih = juce::jmax ((float) getHeight() - 6.0f * s, 0.0f);
+    for (const auto& trail : trails)
+    {
+        if (! (trail.to >= 0.0f && trail.to <= 1.0f))
+            continue;
+        const float xt = x0 + trail.to * iw;
+        const float v = 1.0f - trail.age / trailLife;
+        const auto& path = trailArc (trail);
+        if (! path.isEmpty())
+        {
+            g.setColour (trailColour.withAlpha (0.18f * v));
+            g.strokePath (path, juce::PathStrokeType (3.0f * s));
+            g.setColour (trailColour.withAlpha (0.75f * v));
+            g.strokePath (path, juce::PathStrokeType (juce::jmax (s, 0.8f)));
+        }
+        rv::scope::drawMarker (g, xt, 7.0f * s, 3.0f * s + ih - 4.0f * s, trailColour, s, 0.8f * v);
+    }
+}
+
+void ZoneWave::paintEmptyState (juce::Graphics& g)
+{
+    const float s = unit();
+    if (! rv::isPaintableScale (s))
+        return;
+
+    rv::paintScopeBackground (g, getLocalBounds().toFloat(), s);
+
+    const float x0 = 3.0f * s, y0 = 3.0f * s;
+    const float iw = juce::jmax ((float) getWidth() - 6.0f * s, 0.0f);
+    const float ih = juce::jmax ((float) getHeight() - 6.0f * s, 0.0f);
+    const float cy = y0 + ih / 2.0f;
+    const juce::String message = processor.isLoading() ? "Loading..." : "Drop a sample here or click to load";
+
+    g.setColour (rv::palette::text.withAlpha ((juce::uint8) 0x0F));
+    for (int i = 1; i <= 7; ++i)
+        g.fillRect (juce::Rectangle<float> (x0 + (float) i * iw / 8.0f, y0 + 6.0f * s, juce::jmax (0.5f * s, 1.0f), ih - 12.0f * s));
+    g.setColour (rv::palette::text.withAlpha ((juce::uint8) 0x14));
+    g.fillRect (juce::Rectangle<float> (x0 + 6.0f * s, cy, iw - 12.0f * s, juce::jmax (0.75f * s, 1.0f)));
+
+    const auto font = rv::makeFont (rv::regularTypeface(), 13.0f * s, juce::Font::plain);
+    const float tw = juce::jmin (font.getStringWidthFloat (message), iw - 42.0f * s);
+    const float left = x0 + iw / 2.0f - (26.0f * s + tw) / 2.0f;
+
+    g.setColour (juce::Colour (0xFF0D1013u));
+    g.fillRect (juce::Rectangle<float> (left - 4.0f * s, cy - 11.0f * s, 22.4f * s, 22.0f * s));
+    g.fillRect (juce::Rectangle<float> (left + 18.4f * s, cy - 9.0f * s, tw + 8.0f * s, 18.0f * s));
+
+    const float line = juce::jmax (s, 1.0f);
+    g.setColour (juce::Colour (0xBFE1C7A8u));
+    g.drawRoundedRectangle (left, cy - 9.0f * s, 14.4f * s, 18.0f * s, 2.0f * s, line);
+    iconWave.clear();
+    for (int k = 0; k <= 8; ++k)
+    {
+        const float x = left + (0.18f + 0.64f * (float) k / 8.0f) * 14.4f * s;
+        const float y = cy + std::sin (6.28f * (float) k / 8.0f) * 18.0f * s * 0.16f;
+        if (k == 0)
+            iconWave.startNewSubPath (x, y);
+        else
+            iconWave.lineTo (x, y);
+    }
+    g.strokePath (iconWave, juce::PathStrokeType (line));
+
+    const juce::Rectangle<float> textBox (left + 22.4f * s, cy - 10.0f * s, tw + 2.0f, 20.0f * s);
+    if (rv::isPaintable (textBox))
+    {
+        g.setColour (juce::Colour (0xFFDFCCB4u));
+        g.setFont (font);
+        g.drawText (message, textBox, juce::Justification::centredLeft, true);
+    }
+}
+
+void ZoneWave::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isRightButtonDown())
+    {
+        if (onMenu != nullptr)
+            onMenu();
+        return;
+    }
+    if (isEmpty())
+    {
+        if (onClick != nullptr)
+            onClick();
+        return;
+    }
+
+    const float p = positionAt (e.position.x);
+    const float start = startParameter.getValue(), end = endParameter.getValue();
+    draggingZone = false;
+    const float margin = 10.0f * unit() / juce::jmax ((float) getWidth() - 6.0f * unit(), 1.0f);
+    if (start + margin < p && p < end - margin)
+    {
+        draggingZone = true;
+        grabOffset = p - start;
+        zoneLength = end - start;
+        startParameter.beginChangeGesture();
+        endParameter.beginChangeGesture();
+        return;
+    }
+    rv::scope::Wave::mouseDown (e);
+}
+
+void ZoneWave::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! draggingZone)
+    {
+        rv::scope::Wave::mouseDrag (e);
+        return;
+    }
+    const float q = positionAt (e.position.x) - grabOffset;
+    const float start = q < 0.0f ? 0.0f : juce::jmin (q, 1.0f - zoneLength);
+    source.setRange (start, start + zoneLength);
+    repaint();
+}
+
+void ZoneWave::mouseUp (const juce::MouseEvent& e)
+{
+    if (! draggingZone)
+    {
+        rv::scope::Wave::mouseUp (e);
+        return;
+    }
+    startParameter.endChangeGesture();
+    endParameter.endChangeGesture();
+    draggingZone = false;
+}
+
+bool ZoneWave::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return std::any_of (files.begin(), files.end(), [] (const juce::String& path) { return ombrel::isAcceptableAudioFile (path); });
+}
+
+void ZoneWave::filesDropped (const juce::StringArray& files, int, int)
+{
+    for (const auto& path : files)
+        if (ombrel::isAcceptableAudioFile (path))
+        {
+            processor.loadSampleFile (juce::File (path), true);
+            return;
+        }
+}
+} // namespace vantrel

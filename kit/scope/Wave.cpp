@@ -1,0 +1,209 @@
+#include "kit/scope/Wave.h"
+
+#include "kit/PaintGuards.h"
+#include "kit/PaintHelpers.h"
+
+#include <cmath>
+
+namespace rv::scope
+{
+namespace
+{
+const juce::Colour playheadColour { 0xFFE6A56Eu };
+const juce::Colour rangeColour { 0xFF79A8B8u };
+const juce::Colour separatorColour { 0xFFF3E7D8u };
+const juce::Colour waveHighlight { 0xFFF3E7D8u };
+
+// A lane asks for about one peak per unit; this bounds it when the unit is tiny.
+constexpr int mostPeaks = 8192;
+
+float clamp01 (float v)
+{
+    return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; // NaN gives 0
+}
+
+bool isFinite (float v)
+{
+    return std::isfinite (v);
+}
+} // namespace
+
+void drawMarker (juce::Graphics& g, float x, float top, float bottom, juce::Colour colour, float width, float alpha)
+{
+    if (! isFinite (x) || ! isFinite (top) || ! isFinite (bottom) || ! isFinite (width))
+        return;
+    g.setColour (colour.withAlpha (0.2f * alpha));
+    g.fillRect (juce::Rectangle<float> (x - 2.0f * width, top, 4.0f * width, bottom - top));
+    g.setColour (colour.brighter (0.35f).withAlpha (alpha));
+    g.fillRect (juce::Rectangle<float> (x - width / 2.0f, top, juce::jmax (width, 1.0f), bottom - top));
+}
+
+Wave::Wave (WaveSource sourceToUse) : source (std::move (sourceToUse)) {}
+
+Wave::Wave (WaveSource sourceToUse, Clock clockToUse) : rv::AnimatedComponent (std::move (clockToUse)), source (std::move (sourceToUse)) {}
+
+float Wave::unit() const
+{
+    return scale > 0.0f ? scale : (float) getHeight() / 48.0f;
+}
+
+bool Wave::rangeShown() const
+{
+    return source.range != nullptr && (source.rangeEditable == nullptr || source.rangeEditable());
+}
+
+const juce::RectangleList<float>& Wave::laneBars (int lane, int lanes)
+{
+    bars.clear();
+    const float s = unit();
+    if (! isPaintableScale (s))
+        return bars;
+
+    const float x0 = 3.0f * s, y0 = 3.0f * s;
+    const float W = juce::jmax (0.0f, (float) getWidth() - 6.0f * s);
+    const float H = juce::jmax (0.0f, (float) getHeight() - 6.0f * s);
+    const float L = W / (float) juce::jmax (1, lanes);
+    const float w = juce::jmax (0.0f, L - 4.0f * s);
+    const float xs = x0 + (float) lane * L + 2.0f * s;
+    const float ym = y0 + H / 2.0f;
+    const int n = juce::jlimit (2, mostPeaks, juce::roundToInt (w / s));
+
+    peakBuffer.resize ((size_t) n, 0.0f);
+    if (source.peaks == nullptr)
+        return bars;
+    source.peaks (lane, peakBuffer.data(), n);
+
+    const float step = juce::jmax (2.0f * s, 2.0f);
+    for (float x = xs; x < xs + w; x += step)
+    {
+        const int index = juce::jlimit (0, n - 1, (int) ((x - xs) / juce::jmax (w, 1.0f) * (float) n));
+        const float a = clamp01 (peakBuffer[(size_t) index]) * H * 0.46f;
+        bars.addWithoutMerging ({ std::floor (x), ym - juce::jmax (a, s / 2.0f), juce::jmax (s, 1.0f), juce::jmax (2.0f * a, s) });
+    }
+    return bars;
+}
+
+const std::vector<float>& Wave::currentMarkers()
+{
+    markerBuffer.clear();
+    if (source.markers != nullptr)
+        source.markers (markerBuffer);
+    return markerBuffer;
+}
+
+void Wave::paint (juce::Graphics& g)
+{
+    paintWave (g);
+}
+
+void Wave::paintWave (juce::Graphics& g)
+{
+    const float s = unit();
+    if (! isPaintableScale (s))
+        return;
+
+    paintScopeBackground (g, getLocalBounds().toFloat(), s);
+
+    const float x0 = 3.0f * s, y0 = 3.0f * s;
+    const float W = juce::jmax (0.0f, (float) getWidth() - 6.0f * s);
+    const float H = juce::jmax (0.0f, (float) getHeight() - 6.0f * s);
+    const int lanes = juce::jmax (1, source.laneCount != nullptr ? source.laneCount() : 1);
+    const int active = source.activeLane != nullptr ? source.activeLane() : -1;
+    const float L = W / (float) lanes;
+
+    for (int k = 0; k < lanes; ++k)
+    {
+        const float w = juce::jmax (0.0f, L - 4.0f * s);
+        const float xs = x0 + (float) k * L + 2.0f * s;
+        const float ym = y0 + H / 2.0f;
+        const auto& laneRects = laneBars (k, lanes);
+
+        if (source.peaks != nullptr)
+        {
+            const float f = (k == active || active < 0) ? 1.0f : 0.55f;
+            juce::ColourGradient fill (colour.withAlpha (0.35f * f), 0.0f, y0, colour.withAlpha (0.35f * f), 0.0f, y0 + H, false);
+            fill.addColour (0.32, colour.withAlpha (0.8f * f));
+            fill.addColour (0.5, colour.interpolatedWith (waveHighlight, 0.45f).withAlpha (0.95f * f));
+            fill.addColour (0.68, colour.withAlpha (0.8f * f));
+            g.setGradientFill (fill);
+            g.fillRectList (laneRects);
+
+            g.setColour (colour.withAlpha (0.1f * f));
+            g.fillRect (juce::Rectangle<float> (xs, ym - s / 2.0f, w, juce::jmax (s / 2.0f, 1.0f)));
+        }
+
+        if (k > 0)
+        {
+            g.setColour (separatorColour.withAlpha ((juce::uint8) 0x1A));
+            g.fillRect (juce::Rectangle<float> (xs - 2.0f * s, y0 + 4.0f * s, juce::jmax (s / 2.0f, 1.0f), H - 8.0f * s));
+        }
+
+        if (k == active && source.playhead != nullptr)
+            drawMarker (g, source.playhead() * w + xs, y0, y0 + H, playheadColour, s, 1.0f);
+    }
+
+    for (const float p : currentMarkers())
+        drawMarker (g, x0 + clamp01 (p) * W, y0, y0 + H, playheadColour, s, 1.0f);
+
+    if (! rangeShown())
+        return;
+
+    const auto [start, end] = source.range();
+    const float a = x0 + clamp01 (start) * W, b = x0 + clamp01 (end) * W;
+    g.setColour (rangeColour.withAlpha ((juce::uint8) 0x14));
+    g.fillRect (juce::Rectangle<float> (a, y0, juce::jmax (b - a, 0.0f), H));
+    g.setColour (rangeColour.withAlpha ((juce::uint8) 0xCC));
+    g.fillRect (juce::Rectangle<float> (a, y0, juce::jmax (b - a, 0.0f), juce::jmax (s, 1.0f)));
+    for (const float e : { a, b })
+    {
+        drawMarker (g, e, y0, y0 + H, rangeColour, s, 0.7f);
+        g.setColour (rangeColour.brighter (0.35f).withAlpha (0.7f));
+        g.fillEllipse (e - 3.0f * s, y0 - s, 6.0f * s, 6.0f * s);
+    }
+}
+
+void Wave::mouseDown (const juce::MouseEvent& e)
+{
+    dragHandle = -1;
+    if (source.setRange == nullptr || ! rangeShown())
+        return;
+
+    const float s = unit();
+    const float W = juce::jmax (0.0f, (float) getWidth() - 6.0f * s);
+    const float x = e.position.x;
+    const auto [start, end] = source.range();
+    const float dEnd = std::abs (x - (3.0f * s + W * end));
+    const float dStart = std::abs (x - (3.0f * s + W * start));
+    if (! (juce::jmin (dEnd, dStart) <= 10.0f * s))
+        return;
+
+    dragHandle = dEnd < dStart ? 1 : 0;
+    if (source.beginRangeDrag != nullptr)
+        source.beginRangeDrag (dragHandle);
+    mouseDrag (e);
+}
+
+void Wave::mouseDrag (const juce::MouseEvent& e)
+{
+    if (dragHandle < 0 || source.range == nullptr || source.setRange == nullptr)
+        return;
+
+    const float s = unit();
+    const float W = juce::jmax (0.0f, (float) getWidth() - 6.0f * s);
+    const float p = clamp01 ((e.position.x - 3.0f * s) / juce::jmax (W, 1.0f));
+    auto [start, end] = source.range();
+    if (dragHandle == 1)
+        end = juce::jmax (start, p);
+    else
+        start = juce::jmin (end, p);
+    source.setRange (start, end);
+    repaint();
+}
+
+void Wave::mouseUp (const juce::MouseEvent&)
+{
+    if (dragHandle >= 0 && source.endRangeDrag != nullptr)
+        source.endRangeDrag (dragHandle);
+    dragHandle = -1;
+}
+} // namespace rv::scope

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "kit/scope/AnimatedComponent.h"
+#include "kit/scope/LayerCache.h"
+#include "kit/scope/WaveSource.h"
+
+#include <tuple>
+#include <vector>
+
+namespace rv::scope
+{
+/** A vertical marker: a faint glow of width 4 w and a line of width w, alpha a. */
+void drawMarker (juce::Graphics& g, float x, float top, float bottom, juce::Colour colour, float width, float alpha);
+
+/** The kit's waveform view: lanes of peak bars, a playhead on the active lane, markers and a
+    draggable range, all from its source. It repaints on every tick. Message thread only. */
+class Wave : public rv::AnimatedComponent
+{
+public:
+    explicit Wave (WaveSource sourceToUse);
+    /** The same with the animation timed by the given clock (for tests). */
+    Wave (WaveSource sourceToUse, Clock clockToUse);
+
+    void paint (juce::Graphics& g) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+
+    /** The unit: scale when above 0, else height / 48. */
+    float unit() const;
+
+    /** The bars of lane k of lanes, from the peaks callback, in the member list (rebuilt). */
+    const juce::RectangleList<float>& laneBars (int lane, int lanes);
+
+    /** Fills the member list of markers from the callback. */
+    const std::vector<float>& currentMarkers();
+
+    WaveSource source;
+    juce::Colour colour { 0xFFC9A0D8u };
+
+protected:
+    /** The background, lanes, markers and range. */
+    void paintWave (juce::Graphics& g);
+
+    int dragHandle = -1;
+
+private:
+    /** Where lane k of lanes lies, in pixels, and how many peaks it asks for. */
+    struct Lane
+    {
+        float s, x0, y0, plotWidth, plotHeight, width, left, middle;
+        int peaks;
+    };
+
+    Lane laneAt (int lane, int lanes) const;
+    bool rangeShown() const;
+    const juce::RectangleList<float>& buildBars (const Lane& lane, const float* values);
+    /** The background and the lanes' bars, centre lines and separators (and the playhead when
+        withPlayhead), from framePeaks. */
+    void paintLanes (juce::Graphics& g, int lanes, int active, bool withPlayhead);
+    void paintPlayhead (juce::Graphics& g, const Lane& lane);
+
+    std::vector<float> peakBuffer;
+    std::vector<float> framePeaks;  ///< every lane's peaks of this paint, lane after lane
+    std::vector<float> layerPeaks;  ///< those the cached layer shows
+    std::vector<float> markerBuffer;
+    juce::RectangleList<float> bars;
+    juce::uint32 peakGeneration = 0;
+    // lanes, active lane, colour, unit, peaks shown, peak generation
+    LayerCache<std::tuple<int, int, juce::uint32, float, bool, juce::uint32>> layer;
+};
+} // namespace rv::scope
