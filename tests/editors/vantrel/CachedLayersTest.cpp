@@ -1,6 +1,7 @@
-// The views keep their static layers as images: a frame drawn over a kept layer must equal the
-// same frame of a fresh view, so no layer goes stale and none changes a pixel. (Trails and the
-// random shapes' history depend on what a view has seen, so they are left out.)
+// The views keep their static layers as images and the zone's trails as stroke outlines: a frame
+// drawn over kept layers and outlines must equal the same frame of a fresh view, so nothing kept
+// goes stale and nothing changes a pixel. (Trails are compared with a view that saw the same
+// jumps; the random shapes' history depends on what a view has seen, so it is left out.)
 #include "ViewFixtures.h"
 
 #include "tests/kit/Render.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -96,4 +98,62 @@ INSTANTIATE_TEST_SUITE_P (
                     [] (auto& p) { setParam (p, "l1shape", 3.0f); } },
         CacheCase { "depthGoes", scope, [] (auto& p) { setParam (p, "l1depth", 50.0f); }, [] (auto& p) { setParam (p, "l1depth", 0.0f); } }),
     [] (const auto& p) { return std::string (p.param.name); });
+
+struct TrailCase
+{
+    const char* name;
+    bool live;
+    float firstDevice, device;
+    bool resized;
+};
+
+class KeptTrails : public ::testing::TestWithParam<TrailCase> {};
+
+TEST_P (KeptTrails, DrawTheFrameOfAViewThatSawTheSameJumps)
+{
+    const auto& c = GetParam();
+    vantrel::VantrelProcessor keptProcessor, freshProcessor;
+    viewtesting::ManualClock time;
+    for (auto* p : { &keptProcessor, &freshProcessor })
+    {
+        if (c.live)
+            liveRing (*p, 0.5f);
+        else
+            p->sampleHolder.publish (viewtesting::flatSample());
+    }
+    const int head = c.live ? vantrel::VantrelProcessor::liveHead : 1;
+    const auto jumps = [head] (vantrel::VantrelProcessor& p, float offset) {
+        for (int i = 0; i < 12; ++i)
+            viewtesting::pushJump (p, head, std::fmod (offset + 0.37f * (float) i, 1.0f), std::fmod (offset + 0.61f * (float) i + 0.05f, 1.0f));
+    };
+    auto kept = zone (keptProcessor, time);
+    auto fresh = zone (freshProcessor, time);
+
+    jumps (keptProcessor, 0.1f);
+    jumps (freshProcessor, 0.1f);
+    kept->tick (0.016);
+    fresh->tick (0.016);
+    Render::snapshot (*kept, c.firstDevice);
+
+    jumps (keptProcessor, 0.55f);
+    jumps (freshProcessor, 0.55f);
+    kept->tick (0.2);
+    fresh->tick (0.2);
+    if (c.resized)
+    {
+        kept->setSize (300, 90);
+        fresh->setSize (300, 90);
+    }
+    const auto keptFrame = Render::snapshot (*kept, c.device);
+    kit_testing::KeepIfFailed keep (keptFrame, "kept trails");
+    ASSERT_FALSE (static_cast<vantrel::ZoneWave&> (*kept).getTrails().empty());
+    EXPECT_EQ (keptFrame.difference (Render::snapshot (*fresh, c.device), 0).pixels, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Views, KeptTrails,
+                          ::testing::Values (TrailCase { "sample", false, 1.0f, 1.0f, false }, TrailCase { "sampleHiDpi", false, 2.0f, 2.0f, false },
+                                             TrailCase { "liveShifting", true, 1.0f, 1.0f, false },
+                                             TrailCase { "deviceScaleChanges", false, 1.0f, 2.0f, false },
+                                             TrailCase { "resized", false, 1.0f, 1.0f, true }),
+                          [] (const auto& p) { return std::string (p.param.name); });
 } // namespace
