@@ -38,6 +38,8 @@ TEST_P (CachedLayers, DrawTheFrameAFreshViewDraws)
         GetParam().before (processor);
         auto kept = GetParam().make (processor, time);
         kept->tick (0.016);
+        // Twice: a layer that held still since the previous frame goes into its image.
+        Render::snapshot (*kept, device);
         Render::snapshot (*kept, device);
 
         GetParam().after (processor);
