@@ -278,6 +278,10 @@ void ZoneWave::paintTrails (juce::Graphics& g)
             continue;
         const float xt = x0 + trail.to * iw;
         const float v = 1.0f - trail.age / trailLife;
+        // At the end of its life a trail's every alpha, its marker line's (0.8 v) the largest,
+        // rounds to 0, and blending alpha 0 leaves every pixel as it was.
+        if (trailColour.withAlpha (0.8f * v).getAlpha() == 0)
+            continue;
         const auto& stroke = strokeOf (trail, pixelScale);
         // What strokePath does, with the outlines kept and each fill bounded to its trail.
         g.setColour (trailColour.withAlpha (0.18f * v));
