@@ -174,6 +174,9 @@ void LfoScope::paintCurve (juce::Graphics& g, int k, bool withDepth)
     const float s = unit();
     const auto area = plot();
     const auto& path = curve();
+    // Skipped where the clip misses the curve and its area (a layer's corners): the same pixels.
+    if (! g.clipRegionIntersects (path.getBounds().getUnion ({ area.x0, area.yc, area.width, 0.0f }).expanded (2.0f * s + 1.0f).getSmallestIntegerContainer()))
+        return;
     if (! withDepth)
     {
         g.setColour (curveColour.withAlpha ((juce::uint8) 0x8C));
