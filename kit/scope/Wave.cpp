@@ -83,6 +83,19 @@ const juce::RectangleList<float>& Wave::buildBars (const Lane& lane, const float
     return bars;
 }
 
+const juce::RectangleList<float>& Wave::barsInClip (juce::Graphics& g, const juce::RectangleList<float>& all)
+{
+    const auto bounds = all.getBounds().getSmallestIntegerContainer();
+    if (g.getClipBounds().contains (bounds) || ! g.clipRegionIntersects (bounds))
+        return all;
+    // A bar touches only the pixels it covers, so the bars the clip misses change nothing.
+    clippedBars.clear();
+    for (const auto& bar : all)
+        if (g.clipRegionIntersects (bar.getSmallestIntegerContainer()))
+            clippedBars.addWithoutMerging (bar);
+    return clippedBars;
+}
+
 const juce::RectangleList<float>& Wave::laneBars (int lane, int lanes)
 {
     bars.clear();
@@ -132,10 +145,7 @@ void Wave::paintLanes (juce::Graphics& g, int lanes, int active, bool withPlayhe
             fill.addColour (0.5, colour.interpolatedWith (waveHighlight, 0.45f).withAlpha (0.95f * f));
             fill.addColour (0.68, colour.withAlpha (0.8f * f));
             g.setGradientFill (fill);
-            // Skipped where the clip misses them all (a layer's corners), which draws the same.
-            const auto& laneRects = buildBars (lane, framePeaks.data() + (size_t) k * (size_t) lane.peaks);
-            if (g.clipRegionIntersects (laneRects.getBounds().getSmallestIntegerContainer()))
-                g.fillRectList (laneRects);
+            g.fillRectList (barsInClip (g, buildBars (lane, framePeaks.data() + (size_t) k * (size_t) lane.peaks)));
 
             g.setColour (colour.withAlpha (0.1f * f));
             g.fillRect (juce::Rectangle<float> (xs, ym - s / 2.0f, w, juce::jmax (s / 2.0f, 1.0f)));
