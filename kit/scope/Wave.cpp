@@ -85,11 +85,10 @@ const juce::RectangleList<float>& Wave::buildBars (const Lane& lane, const float
 
 const juce::RectangleList<float>& Wave::barsInClip (juce::Graphics& g, const juce::RectangleList<float>& all)
 {
-    const auto bounds = all.getBounds().getSmallestIntegerContainer();
-    if (g.getClipBounds().contains (bounds) || ! g.clipRegionIntersects (bounds))
-        return all;
     // A bar touches only the pixels it covers, so the bars the clip misses change nothing.
     clippedBars.clear();
+    if (! g.clipRegionIntersects (all.getBounds().getSmallestIntegerContainer()))
+        return clippedBars;
     for (const auto& bar : all)
         if (g.clipRegionIntersects (bar.getSmallestIntegerContainer()))
             clippedBars.addWithoutMerging (bar);

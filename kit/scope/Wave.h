@@ -55,7 +55,7 @@ private:
     Lane laneAt (int lane, int lanes) const;
     bool rangeShown() const;
     const juce::RectangleList<float>& buildBars (const Lane& lane, const float* values);
-    /** The bars the context's clip touches (all of them when it holds them all). */
+    /** The bars the context's clip touches. */
     const juce::RectangleList<float>& barsInClip (juce::Graphics& g, const juce::RectangleList<float>& all);
     /** The background and the lanes' bars, centre lines and separators (and the playhead when
         withPlayhead), from framePeaks. */
