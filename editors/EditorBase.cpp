@@ -87,7 +87,10 @@ void EditorBase::paint (juce::Graphics& g)
     const auto largest = largestSize();
     layers.maxWidth = largest.x;
     layers.maxHeight = largest.y;
-    layers.draw (g, getWidth(), getHeight(), getScale(), [this] (juce::Graphics& layer) { paintLayers (layer); });
+    layers.draw (g, getWidth(), getHeight(), getScale(), contentLayerKey(), [this] (juce::Graphics& layer) {
+        paintLayers (layer);
+        paintContentLayer (layer, getContentArea());
+    });
     paintContent (g, getContentArea());
 }
 

@@ -313,27 +313,38 @@ juce::Image snapshot (juce::Component& editor, float pixelScale)
     return editor.createComponentSnapshot (editor.getLocalBounds(), true, pixelScale);
 }
 
+/** A bare shell beside the editor: the backdrop and header alone, at the editor's layout. */
+struct Bare : ombrel::EditorBase
+{
+    Bare (ombrel::BaseProcessor& p, const rv::layout::Result& result) : EditorBase (p)
+    {
+        initialiseLayout (result);
+        hideChildren (*this);
+    }
+    void layoutContent (juce::Rectangle<int>) override {}
+
+    /** Leaves the painting of the editor itself. */
+    static void hideChildren (juce::Component& editor)
+    {
+        for (auto* child : editor.getChildren())
+            child->setVisible (false);
+    }
+};
+
 TEST (LayoutEditor, PaintsTheFramesAndTitlesOfTheResult)
 {
     vantrel::VantrelProcessor product;
     LaidOut editor (product, describe ({ Row { 2, { Cell { "cutoff" }, Cell { "reso" } }, 2 } }));
+    Bare::hideChildren (editor);
+    Bare bare (product, editor.layoutResult());
     const auto& frame = editor.layoutResult().frames.front();
-    // An empty shell of the same size and scale: the backdrop alone.
-    struct Bare : ombrel::EditorBase
-    {
-        using EditorBase::EditorBase;
-        void layoutContent (juce::Rectangle<int>) override {}
-    } bare (product);
-    bare.initialiseLayout (editor.layoutResult());
-    for (auto* child : bare.getChildren())
-        child->setVisible (false);
 
     for (const float scale : { 1.0f, 2.0f })
     {
         SCOPED_TRACE (scale);
-        for (auto* child : editor.getChildren())
-            child->setVisible (false);
-        const auto with = snapshot (editor, scale), without = snapshot (bare, scale);
+        editor.setSize (juce::roundToInt (scale * (float) editor.layoutResult().width), juce::roundToInt (scale * (float) editor.layoutResult().height));
+        bare.setSize (editor.getWidth(), editor.getHeight());
+        const auto with = snapshot (editor, 1.0f), without = snapshot (bare, 1.0f);
         const auto at = [&] (const juce::Image& image, float x, float y) {
             return image.getPixelAt (juce::roundToInt (x * scale), juce::roundToInt (y * scale)).getARGB();
         };
@@ -349,22 +360,55 @@ TEST (LayoutEditor, PaintsTheFramesAndTitlesOfTheResult)
             for (float y = frame.y + 6.0f; y < frame.y + 18.0f; y += 0.5f)
                 brightest = juce::jmax (brightest, (int) juce::Colour (at (with, x, y)).getRed());
         EXPECT_GT (brightest, (int) juce::Colour (at (with, cx, cy)).getRed() + 80);
+    }
+}
 
-        // The same pixels as the shell with the result painted straight over it.
-        juce::Image reference = without.createCopy();
+TEST (LayoutEditor, KeptFramesHaveThePixelsOfAFreshPaint)
+{
+    vantrel::VantrelProcessor product;
+    Section columns ("cols", "Columns", {});
+    columns.columns = { { "c1", "One", { Row { 2, { Cell { "cutoff" }, Cell { "reso", 1, 1, "Reso", true } }, 2 } } },
+                        { "c2", "Two", { Row { 2, { Cell { "volume" } }, 2 } } } };
+    Spec spec = describe ({ Row { 2, { Cell { "l1shape", 2, 1, "Shape", true }, Cell { "l1rate" } }, 2 } });
+    spec.sections.push_back (std::move (columns));
+    LaidOut editor (product, std::move (spec));
+    Bare::hideChildren (editor);
+    Bare bare (product, editor.layoutResult());
+    const auto& result = editor.layoutResult();
+    ASSERT_EQ (result.columnHeads.size(), 2u);
+    ASSERT_FALSE (result.labels.empty());
+
+    /** Pixels of the editor that differ from the bare shell with the result painted over it. */
+    const auto differing = [&] (float pixelScale) {
+        bare.setSize (editor.getWidth(), editor.getHeight());
+        const auto with = snapshot (editor, pixelScale);
+        auto reference = snapshot (bare, pixelScale);
         {
             juce::Graphics g (reference);
-            g.addTransform (juce::AffineTransform::scale (scale));
-            rv::layout::paintResult (editor.layoutResult(), g, editor.getScale());
+            g.addTransform (juce::AffineTransform::scale (pixelScale));
+            rv::layout::paintResult (result, g, editor.getScale(), editor.headActive);
         }
-        int differing = 0;
+        int count = 0;
         for (int y = 0; y < with.getHeight(); ++y)
             for (int x = 0; x < with.getWidth(); ++x)
-                differing += with.getPixelAt (x, y) != reference.getPixelAt (x, y) ? 1 : 0;
-        EXPECT_EQ (differing, 0);
-        for (auto* child : editor.getChildren())
-            child->setVisible (true);
-    }
+                count += with.getPixelAt (x, y) != reference.getPixelAt (x, y) ? 1 : 0;
+        return count;
+    };
+
+    // Each size and pixel scale, and back: a kept layer of another size or scale would show.
+    for (const float zoom : { 1.0f, 1.5f, 1.0f })
+        for (const float pixelScale : { 1.0f, 2.0f, 1.0f })
+        {
+            SCOPED_TRACE (juce::String (zoom) + " at pixel scale " + juce::String (pixelScale));
+            editor.setSize (juce::roundToInt (zoom * (float) result.width), juce::roundToInt (zoom * (float) result.height));
+            EXPECT_EQ (differing (pixelScale), 0);
+        }
+
+    // Heads that change after the first paint: the kept heads go.
+    editor.headActive = [] (const juce::String& id) { return id == "c2"; };
+    EXPECT_EQ (differing (1.0f), 0);
+    editor.headActive = {};
+    EXPECT_EQ (differing (1.0f), 0);
 }
 } // namespace
 
