@@ -110,8 +110,8 @@ protected:
     juce::String backdropName { "backdrop_jpg" };
 
 private:
-    /** Background, backdrop, shade, border and header band: what paint keeps in its layer, with
-        the content's layer over them. */
+    /** Background, backdrop, shade, border and header band: what paint keeps in its layer, under
+        the content's layer. */
     void paintLayers (juce::Graphics& g);
     void layOutCompactHeader (float s);
     void layOutLayoutHeader (float s);
