@@ -81,17 +81,10 @@ TEST (EditorPixels, ThePresetMenuDrawsItsFactoryAndUserHeaders)
     ASSERT_TRUE (ombrel::saveUserPreset (processor, "Mine", "User"));
     ombrel::GenericEditor editor (processor);
     kit_testing::DesktopWindow window (editor, { 0, 0, 900, 956 });
-    ASSERT_TRUE (kit_testing::DesktopWindow::focus (editor));
 
     auto* name = editor_testing::findChild<juce::Button> (editor.getPresetBar(), "preset");
     ASSERT_NE (name, nullptr);
-    editor_testing::click (*name);
-    testsupport::pumpMessages (150);
-
-    juce::Component* menu = nullptr;
-    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-        if (auto* c = juce::Desktop::getInstance().getComponent (i); c != &editor && c->isShowing())
-            menu = c;
+    auto* menu = kit_testing::DesktopWindow::openMenu (editor, [&] { editor_testing::click (*name); });
     ASSERT_NE (menu, nullptr) << "the menu's window";
     EXPECT_EQ (&menu->getLookAndFeel(), &editor.getLookAndFeel());
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace kit_testing
 {
 /** Whether there is a display to open windows on (the tests run under xvfb-run). */
@@ -42,6 +44,30 @@ public:
             testsupport::pumpMessages (10);
         }
         return component.hasKeyboardFocus (false);
+    }
+
+    /** Opens a popup menu from a component in a focused window and returns the menu's window, or
+        null. JUCE dismisses the menus of a process that holds no focus, and other test processes
+        open windows on the same display, so an open that lost its focus is tried again. */
+    static juce::Component* openMenu (juce::Component& owner, const std::function<void()>& open)
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            if (! focus (owner))
+                continue;
+            open();
+            for (int wait = 0; wait < 50; ++wait)
+            {
+                testsupport::pumpMessages (10);
+                for (int i = 0; i < desktop.getNumComponents(); ++i)
+                    if (auto* c = desktop.getComponent (i); c != owner.getTopLevelComponent() && c->isShowing())
+                        return c;
+            }
+            juce::PopupMenu::dismissAllActiveMenus();
+            testsupport::drainMessages();
+        }
+        return nullptr;
     }
 
 private:

@@ -196,20 +196,15 @@ TEST (KitLookAndFeel, APopupMenuShownWithTheKitsLookDrawsItsSectionHeader)
     juce::Component owner;
     owner.setLookAndFeel (&look);
     kit_testing::DesktopWindow ownerWindow (owner, { 100, 100, 300, 60 });
-    ASSERT_TRUE (kit_testing::DesktopWindow::focus (owner));
 
     juce::PopupMenu menu;
     menu.addSectionHeader ("FACTORY");
     menu.addItem (1, "Init");
     menu.addItem (2, "Octave Rain");
     rv::giveLookAndFeel (menu, owner);
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&owner));
-    testsupport::pumpMessages (150);
-
-    juce::Component* window = nullptr;
-    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-        if (auto* c = juce::Desktop::getInstance().getComponent (i); c != &owner && c->isShowing())
-            window = c;
+    auto* window = kit_testing::DesktopWindow::openMenu (owner, [&] {
+        menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&owner));
+    });
     ASSERT_NE (window, nullptr) << "the menu's window";
 
     const auto render = Render::snapshot (*window, 1.0f);

@@ -171,8 +171,19 @@ TEST_F (ZoneFixture, RepaintsOnlyWhenSomethingVisibleChanged)
     if (! kit_testing::hasDisplay())
         GTEST_SKIP() << "needs an X display";
     processor.sampleHolder.publish (viewtesting::flatSample());
-    kit_testing::DesktopWindow window (wave, { 30, 30, 406, 48 });
+    // Away from the other tests' windows, whose exposures would repaint it.
+    kit_testing::DesktopWindow window (wave, { 1300, 1500, 406, 48 });
     testsupport::pumpMessages (50);
+
+    // One tick, then the messages until it painted or 300 ms passed; true when it painted.
+    const auto tickPaints = [this]
+    {
+        const int before = wave.paints;
+        wave.tick (0.016);
+        for (int waited = 0; waited < 300 && wave.paints == before; waited += 5)
+            testsupport::pumpMessages (5);
+        return wave.paints > before;
+    };
 
     wave.paints = 0;
     for (int i = 0; i < 10; ++i)
@@ -183,18 +194,11 @@ TEST_F (ZoneFixture, RepaintsOnlyWhenSomethingVisibleChanged)
     EXPECT_EQ (wave.paints, 0) << "nothing changed";
 
     processor.display.headPosition[0].store (0.3f);
-    wave.tick (0.016);
-    testsupport::pumpMessages (30);
-    EXPECT_GE (wave.paints, 1) << "a head moved";
+    EXPECT_TRUE (tickPaints()) << "a head moved";
 
-    wave.paints = 0;
     pushJump (processor, 1, 0.2f, 0.5f);
     for (int i = 0; i < 5; ++i)
-    {
-        wave.tick (0.016);
-        testsupport::pumpMessages (15);
-    }
-    EXPECT_GE (wave.paints, 4) << "a living trail fades on every tick";
+        EXPECT_TRUE (tickPaints()) << "a living trail fades on every tick, tick " << i;
 }
 
 //==============================================================================
