@@ -157,17 +157,11 @@ const juce::Path& LfoScope::curve()
     return curvePath;
 }
 
-void LfoScope::paint (juce::Graphics& g)
+void LfoScope::paintGrid (juce::Graphics& g)
 {
     const float s = unit();
-    if (! rv::isPaintableScale (s))
-        return;
-    const float w = (float) getWidth(), h = (float) getHeight();
-    const int k = shape();
-    const float d = depth();
     const auto area = plot();
-
-    rv::paintScopeBackground (g, { 0.0f, 0.0f, w, h }, s);
+    rv::paintScopeBackground (g, { 0.0f, 0.0f, (float) getWidth(), (float) getHeight() }, s);
 
     const float line = juce::jmax (0.5f * s, 1.0f);
     g.setColour (rv::palette::text.withAlpha ((juce::uint8) 0x14));
@@ -175,9 +169,17 @@ void LfoScope::paint (juce::Graphics& g)
     g.setColour (rv::palette::text.withAlpha ((juce::uint8) 0x0D));
     for (int i = 1; i <= 3; ++i)
         g.fillRect (juce::Rectangle<float> (area.x0 + (float) i * area.width / 4.0f, area.y0, line, area.height));
+}
 
+void LfoScope::paintCurve (juce::Graphics& g, int k, bool withDepth)
+{
+    const float s = unit();
+    const auto area = plot();
     const auto& path = curve();
-    if (d <= 0.0f)
+    // Skipped where the clip misses the curve and its area (a layer's corners): the same pixels.
+    if (! g.clipRegionIntersects (path.getBounds().getUnion ({ area.x0, area.yc, area.width, 0.0f }).expanded (2.0f * s + 1.0f).getSmallestIntegerContainer()))
+        return;
+    if (! withDepth)
     {
         g.setColour (curveColour.withAlpha ((juce::uint8) 0x8C));
         g.strokePath (path, { juce::jmax (s, 0.8f), juce::PathStrokeType::curved, juce::PathStrokeType::rounded });
@@ -196,6 +198,28 @@ void LfoScope::paint (juce::Graphics& g)
     g.strokePath (path, { 3.0f * s, juce::PathStrokeType::curved, juce::PathStrokeType::rounded });
     g.setColour (curveColour.brighter (0.2f));
     g.strokePath (path, { 1.25f * s, juce::PathStrokeType::curved, juce::PathStrokeType::rounded });
+}
+
+void LfoScope::paint (juce::Graphics& g)
+{
+    const float s = unit();
+    if (! rv::isPaintableScale (s))
+        return;
+    const int k = shape();
+    const float d = depth();
+    const auto area = plot();
+
+    // The table shapes' curves stand still; the random shapes' follow the history.
+    const bool fromTable = k < Lfo::sampleAndHold;
+    layer.draw (g, (float) getWidth(), (float) getHeight(), { k, d > 0.0f, s }, [this, k, d, fromTable] (juce::Graphics& l) {
+        paintGrid (l);
+        if (fromTable)
+            paintCurve (l, k, d > 0.0f);
+    });
+    if (! fromTable)
+        paintCurve (g, k, d > 0.0f);
+    if (d <= 0.0f)
+        return;
 
     const float xp = area.x0 + area.width * views::clamp01 (lastPhase);
     const float yp = area.y (lastValue);

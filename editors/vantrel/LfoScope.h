@@ -62,7 +62,9 @@ private:
     Plot plot() const;
     /** Adds the curve of shape k to the path. */
     void addCurve (juce::Path& path, int k, const Plot& area);
-    /** The background, grid and curve of shape k (filled when the LFO has depth). */
+    /** The background and the grid. */
+    void paintGrid (juce::Graphics& g);
+    /** The curve of shape k (filled when the LFO has depth). */
     void paintCurve (juce::Graphics& g, int k, bool withDepth);
 
     VantrelProcessor& processor;

@@ -5,6 +5,7 @@
 #include "kit/PaintGuards.h"
 #include "kit/PaintHelpers.h"
 #include "kit/Palette.h"
+#include "kit/scope/BoundedFill.h"
 
 #include <cmath>
 
@@ -133,20 +134,52 @@ void StepRing::paintRingImage (float w, float h, float s)
     g.drawEllipse (cx - 0.72f * r, cy - 0.72f * r, 1.44f * r, 1.44f * r, juce::jmax (0.75f * s, 1.0f));
 }
 
+const juce::Path& StepRing::outline (int step, Outline kind, float radius, float s, float pixelScale)
+{
+    const std::array<float, 6> geometry { (float) stepCount, radius, s, (float) getWidth(), (float) getHeight(), pixelScale };
+    if (geometry != outlineGeometry)
+    {
+        for (auto& made : outlineMade)
+            made.fill (false);
+        outlineGeometry = geometry;
+    }
+    auto& path = outlines[(size_t) step][(size_t) kind];
+    if (! outlineMade[(size_t) step][(size_t) kind])
+    {
+        // The arcs and strokes the ring draws, as strokePath would outline them.
+        const float arcRadius = kind == outerEdge ? radius + 4.0f * s : kind == innerEdge ? radius - 4.0f * s : radius;
+        const float thickness = kind == levelGlow     ? 9.0f * s
+                                : kind == currentGlow ? 10.0f * s
+                                : kind == core        ? 3.0f * s
+                                                      : juce::jmax (s, 1.0f);
+        rv::scope::strokeOutline (path, stepArc (step, arcRadius), flatStroke (thickness), pixelScale);
+        outlineMade[(size_t) step][(size_t) kind] = true;
+    }
+    return path;
+}
+
+void StepRing::fillOutline (juce::Graphics& g, int step, Outline kind, float radius, float s, float pixelScale, juce::Colour colour)
+{
+    g.setColour (colour);
+    rv::scope::fillWithinBounds (g, outline (step, kind, radius, s, pixelScale));
+}
+
 void StepRing::paint (juce::Graphics& g)
 {
     const float w = (float) getWidth(), h = (float) getHeight(), s = unit();
     if (! rv::isPaintableScale (s) || w <= 0.0f || h <= 0.0f)
         return;
 
-    const float f = juce::jmax (g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f);
+    const float pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const float f = juce::jmax (pixelScale, 1.0f);
     const int iw = juce::roundToInt (w * f), ih = juce::roundToInt (h * f);
     if (ringImage.isNull() || ringImage.getWidth() != juce::jmax (iw, 1) || ringImage.getHeight() != juce::jmax (ih, 1)
-        || imageStepCount != stepCount)
+        || imageStepCount != stepCount || imageUnit != s)
     {
         ringImage = juce::Image (juce::Image::ARGB, juce::jmax (iw, 1), juce::jmax (ih, 1), true, juce::SoftwareImageType());
         paintRingImage (w, h, s);
         imageStepCount = stepCount;
+        imageUnit = s;
     }
     g.drawImage (ringImage, { 0.0f, 0.0f, w, h });
 
@@ -154,33 +187,27 @@ void StepRing::paint (juce::Graphics& g)
     const float gate = views::clamp01 (processor.display.gateLevel.load (std::memory_order_relaxed));
     if (r > 0.0f)
     {
+        // The step arcs' outlines are kept; each fill is what strokePath would fill.
         for (int i = 0; i < stepCount; ++i)
         {
             const float level = levels[(size_t) i];
             const bool current = running && i == currentStep;
             if (level >= litLevel)
             {
-                const auto& path = stepArc (i, r);
-                g.setColour (levelColour.withAlpha (juce::jlimit (0.0f, 1.0f, 0.22f * level)));
-                g.strokePath (path, flatStroke (9.0f * s));
-                g.setColour (levelColour.withAlpha (juce::jlimit (0.0f, 1.0f, 0.95f * level)));
-                g.strokePath (path, flatStroke (3.0f * s));
+                fillOutline (g, i, levelGlow, r, s, pixelScale, levelColour.withAlpha (juce::jlimit (0.0f, 1.0f, 0.22f * level)));
+                fillOutline (g, i, core, r, s, pixelScale, levelColour.withAlpha (juce::jlimit (0.0f, 1.0f, 0.95f * level)));
             }
             if (! current)
                 continue;
             if (gate > litLevel)
             {
-                const auto& path = stepArc (i, r);
-                g.setColour (currentColour.withAlpha (0.25f * gate));
-                g.strokePath (path, flatStroke (10.0f * s));
-                g.setColour (currentColour.withAlpha (juce::jlimit (0.5f, 1.0f, gate + 0.5f)));
-                g.strokePath (path, flatStroke (3.0f * s));
+                fillOutline (g, i, currentGlow, r, s, pixelScale, currentColour.withAlpha (0.25f * gate));
+                fillOutline (g, i, core, r, s, pixelScale, currentColour.withAlpha (juce::jlimit (0.5f, 1.0f, gate + 0.5f)));
             }
             else
             {
-                g.setColour (currentColour.withAlpha ((juce::uint8) 0x8C));
-                g.strokePath (stepArc (i, r + 4.0f * s), flatStroke (juce::jmax (s, 1.0f)));
-                g.strokePath (stepArc (i, r - 4.0f * s), flatStroke (juce::jmax (s, 1.0f)));
+                fillOutline (g, i, outerEdge, r, s, pixelScale, currentColour.withAlpha ((juce::uint8) 0x8C));
+                fillOutline (g, i, innerEdge, r, s, pixelScale, currentColour.withAlpha ((juce::uint8) 0x8C));
             }
         }
 
@@ -192,9 +219,11 @@ void StepRing::paint (juce::Graphics& g)
                                juce::MathConstants<float>::twoPi * juce::jmin (lastProgress, 1.0f), true);
             const int a = juce::roundToInt (255.0f * juce::jlimit (0.25f, 1.0f, gate + 0.25f));
             g.setColour (levelColour.withAlpha ((juce::uint8) juce::jmin (juce::roundToInt (0.18f * (float) a), 255)));
-            g.strokePath (arc, { 4.0f * s, juce::PathStrokeType::curved, juce::PathStrokeType::rounded });
+            rv::scope::strokeOutline (progressOutline, arc, { 4.0f * s, juce::PathStrokeType::curved, juce::PathStrokeType::rounded }, pixelScale);
+            rv::scope::fillWithinBounds (g, progressOutline);
             g.setColour (levelColour.brighter (0.15f).withAlpha ((juce::uint8) a));
-            g.strokePath (arc, { 1.25f * s, juce::PathStrokeType::curved, juce::PathStrokeType::rounded });
+            rv::scope::strokeOutline (progressOutline, arc, { 1.25f * s, juce::PathStrokeType::curved, juce::PathStrokeType::rounded }, pixelScale);
+            rv::scope::fillWithinBounds (g, progressOutline);
         }
     }
 

@@ -36,7 +36,22 @@ public:
     const juce::Path& stepArc (int step, float radius);
 
 private:
+    /** The outlines strokePath fills for a step's arcs, kept while the ring's geometry stays. */
+    enum Outline
+    {
+        levelGlow,
+        core,
+        currentGlow,
+        outerEdge,
+        innerEdge,
+        numOutlines
+    };
+
     float unit() const;
+    /** The kept outline of a step, made on first use for this geometry. */
+    const juce::Path& outline (int step, Outline kind, float radius, float s, float pixelScale);
+    /** Fills the kept outline of a step in the colour. */
+    void fillOutline (juce::Graphics& g, int step, Outline kind, float radius, float s, float pixelScale, juce::Colour colour);
     void paintRingImage (float width, float height, float s);
 
     VantrelProcessor& processor;
@@ -46,10 +61,16 @@ private:
     int stepCount = 16;
     int currentStep = 0;
     int imageStepCount = -1;
+    float imageUnit = 0.0f;
     float lastProgress = 0.0f;
     float lastGate = -1.0f;
     bool running = false;
     double idleTime = 0.0;
     juce::Path arc;
+    juce::Path progressOutline;
+    std::array<std::array<juce::Path, numOutlines>, mostSteps> outlines;
+    std::array<std::array<bool, numOutlines>, mostSteps> outlineMade {};
+    // steps, radius, unit, width, height, pixel scale the outlines were made for
+    std::array<float, 6> outlineGeometry {};
 };
 } // namespace vantrel

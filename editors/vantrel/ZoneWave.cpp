@@ -7,6 +7,7 @@
 #include "kit/PaintHelpers.h"
 #include "kit/Palette.h"
 #include "kit/layout/Tagging.h"
+#include "kit/scope/BoundedFill.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,6 +134,7 @@ ZoneWave::ZoneWave (VantrelProcessor& processorToShow, Clock clockToUse)
     // A tick appends up to a full queue before it trims to the newest.
     trails.reserve ((size_t) (maxTrails + JumpEventQueue::size - 1));
     arc.preallocateSpace (16);
+    strokes.resize ((size_t) maxTrails);
 }
 
 bool ZoneWave::isLive() const
@@ -225,12 +227,50 @@ void ZoneWave::paint (juce::Graphics& g)
     paintTrails (g);
 }
 
+const ZoneWave::TrailStroke& ZoneWave::strokeOf (const Trail& trail, float pixelScale)
+{
+    const float s = unit(), w = (float) getWidth(), h = (float) getHeight();
+    TrailStroke* spare = nullptr;
+    for (auto& stroke : strokes)
+    {
+        if (stroke.from == trail.from && stroke.to == trail.to && stroke.unit == s && stroke.width == w && stroke.height == h
+            && stroke.pixelScale == pixelScale)
+        {
+            stroke.lastPaint = paintCount;
+            return stroke;
+        }
+        if (stroke.lastPaint != paintCount && (spare == nullptr || stroke.lastPaint < spare->lastPaint))
+            spare = &stroke;
+    }
+    // At most maxTrails trails are painted, so one of the maxTrails strokes is always spare.
+    jassert (spare != nullptr);
+    auto& stroke = *spare;
+    stroke.from = trail.from;
+    stroke.to = trail.to;
+    stroke.unit = s;
+    stroke.width = w;
+    stroke.height = h;
+    stroke.pixelScale = pixelScale;
+    stroke.lastPaint = paintCount;
+    const auto& path = trailArc (trail);
+    stroke.glow.clear();
+    stroke.core.clear();
+    if (! path.isEmpty())
+    {
+        rv::scope::strokeOutline (stroke.glow, path, juce::PathStrokeType (3.0f * s), pixelScale);
+        rv::scope::strokeOutline (stroke.core, path, juce::PathStrokeType (juce::jmax (s, 0.8f)), pixelScale);
+    }
+    return stroke;
+}
+
 void ZoneWave::paintTrails (juce::Graphics& g)
 {
     const float s = unit();
     if (! rv::isPaintableScale (s))
         return;
 
+    ++paintCount;
+    const float pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const float x0 = 3.0f * s;
     const float iw = juce::jmax ((float) getWidth() - 6.0f * s, 0.0f);
     const float ih = juce::jmax ((float) getHeight() - 6.0f * s, 0.0f);
@@ -240,14 +280,16 @@ void ZoneWave::paintTrails (juce::Graphics& g)
             continue;
         const float xt = x0 + trail.to * iw;
         const float v = 1.0f - trail.age / trailLife;
-        const auto& path = trailArc (trail);
-        if (! path.isEmpty())
-        {
-            g.setColour (trailColour.withAlpha (0.18f * v));
-            g.strokePath (path, juce::PathStrokeType (3.0f * s));
-            g.setColour (trailColour.withAlpha (0.75f * v));
-            g.strokePath (path, juce::PathStrokeType (juce::jmax (s, 0.8f)));
-        }
+        // At the end of its life a trail's every alpha, its marker line's (0.8 v) the largest,
+        // rounds to 0, and blending alpha 0 leaves every pixel as it was.
+        if (trailColour.withAlpha (0.8f * v).getAlpha() == 0)
+            continue;
+        const auto& stroke = strokeOf (trail, pixelScale);
+        // What strokePath does, with the outlines kept and each fill bounded to its trail.
+        g.setColour (trailColour.withAlpha (0.18f * v));
+        rv::scope::fillWithinBounds (g, stroke.glow);
+        g.setColour (trailColour.withAlpha (0.75f * v));
+        rv::scope::fillWithinBounds (g, stroke.core);
         rv::scope::drawMarker (g, xt, 7.0f * s, 3.0f * s + ih - 4.0f * s, trailColour, s, 0.8f * v);
     }
 }

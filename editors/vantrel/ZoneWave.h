@@ -63,7 +63,18 @@ private:
     static rv::scope::WaveSource makeSource (VantrelProcessor& processor);
     bool isLive() const;
     bool isEmpty() const;
+    /** A trail's glow and core outlines as strokePath would make them, kept while the trail,
+        unit, size and pixel scale they were made for stay the same. */
+    struct TrailStroke
+    {
+        float from = -1.0f, to = -1.0f, unit = 0.0f, width = 0.0f, height = 0.0f, pixelScale = 0.0f;
+        juce::uint32 lastPaint = 0;
+        juce::Path glow, core;
+    };
+
     void paintTrails (juce::Graphics& g);
+    /** The kept outlines of the trail for this paint, made again when none fits. */
+    const TrailStroke& strokeOf (const Trail& trail, float pixelScale);
     void paintEmptyState (juce::Graphics& g);
 
     std::vector<Trail> trails;
@@ -78,5 +89,7 @@ private:
     double lastSignature = -1.0;
     juce::Path arc;
     juce::Path iconWave;
+    std::vector<TrailStroke> strokes;
+    juce::uint32 paintCount = 0;
 };
 } // namespace vantrel

@@ -52,35 +52,61 @@ bool Wave::rangeShown() const
     return source.range != nullptr && (source.rangeEditable == nullptr || source.rangeEditable());
 }
 
-const juce::RectangleList<float>& Wave::laneBars (int lane, int lanes)
+Wave::Lane Wave::laneAt (int lane, int lanes) const
+{
+    Lane l {};
+    l.s = unit();
+    l.x0 = 3.0f * l.s;
+    l.y0 = 3.0f * l.s;
+    l.plotWidth = juce::jmax (0.0f, (float) getWidth() - 6.0f * l.s);
+    l.plotHeight = juce::jmax (0.0f, (float) getHeight() - 6.0f * l.s);
+    const float L = l.plotWidth / (float) juce::jmax (1, lanes);
+    l.width = juce::jmax (0.0f, L - 4.0f * l.s);
+    l.left = l.x0 + (float) lane * L + 2.0f * l.s;
+    l.middle = l.y0 + l.plotHeight / 2.0f;
+    l.peaks = juce::jlimit (2, mostPeaks, juce::roundToInt (l.width / l.s));
+    return l;
+}
+
+const juce::RectangleList<float>& Wave::buildBars (const Lane& lane, const float* values)
 {
     bars.clear();
-    const float s = unit();
-    if (! isPaintableScale (s))
-        return bars;
-
-    const float x0 = 3.0f * s, y0 = 3.0f * s;
-    const float W = juce::jmax (0.0f, (float) getWidth() - 6.0f * s);
-    const float H = juce::jmax (0.0f, (float) getHeight() - 6.0f * s);
-    const float L = W / (float) juce::jmax (1, lanes);
-    const float w = juce::jmax (0.0f, L - 4.0f * s);
-    const float xs = x0 + (float) lane * L + 2.0f * s;
-    const float ym = y0 + H / 2.0f;
-    const int n = juce::jlimit (2, mostPeaks, juce::roundToInt (w / s));
-
-    peakBuffer.resize ((size_t) n, 0.0f);
-    if (source.peaks == nullptr)
-        return bars;
-    source.peaks (lane, peakBuffer.data(), n);
-
+    const float s = lane.s, xs = lane.left, w = lane.width, H = lane.plotHeight, ym = lane.middle;
+    const int n = lane.peaks;
     const float step = juce::jmax (2.0f * s, 2.0f);
     for (float x = xs; x < xs + w; x += step)
     {
         const int index = juce::jlimit (0, n - 1, (int) ((x - xs) / juce::jmax (w, 1.0f) * (float) n));
-        const float a = clamp01 (peakBuffer[(size_t) index]) * H * 0.46f;
+        const float a = clamp01 (values[(size_t) index]) * H * 0.46f;
         bars.addWithoutMerging ({ std::floor (x), ym - juce::jmax (a, s / 2.0f), juce::jmax (s, 1.0f), juce::jmax (2.0f * a, s) });
     }
     return bars;
+}
+
+const juce::RectangleList<float>& Wave::barsInClip (juce::Graphics& g, const juce::RectangleList<float>& all)
+{
+    // A bar touches only the pixels it covers, so the bars the clip misses change nothing.
+    clippedBars.clear();
+    if (! g.clipRegionIntersects (all.getBounds().getSmallestIntegerContainer()))
+        return clippedBars;
+    for (const auto& bar : all)
+        if (g.clipRegionIntersects (bar.getSmallestIntegerContainer()))
+            clippedBars.addWithoutMerging (bar);
+    return clippedBars;
+}
+
+const juce::RectangleList<float>& Wave::laneBars (int lane, int lanes)
+{
+    bars.clear();
+    if (! isPaintableScale (unit()))
+        return bars;
+
+    const auto l = laneAt (lane, lanes);
+    peakBuffer.resize ((size_t) l.peaks, 0.0f);
+    if (source.peaks == nullptr)
+        return bars;
+    source.peaks (lane, peakBuffer.data(), l.peaks);
+    return buildBars (l, peakBuffer.data());
 }
 
 const std::vector<float>& Wave::currentMarkers()
@@ -96,28 +122,20 @@ void Wave::paint (juce::Graphics& g)
     paintWave (g);
 }
 
-void Wave::paintWave (juce::Graphics& g)
+void Wave::paintPlayhead (juce::Graphics& g, const Lane& lane)
+{
+    drawMarker (g, source.playhead() * lane.width + lane.left, lane.y0, lane.y0 + lane.plotHeight, playheadColour, lane.s, 1.0f);
+}
+
+void Wave::paintLanes (juce::Graphics& g, int lanes, int active, bool withPlayhead)
 {
     const float s = unit();
-    if (! isPaintableScale (s))
-        return;
-
     paintScopeBackground (g, getLocalBounds().toFloat(), s);
-
-    const float x0 = 3.0f * s, y0 = 3.0f * s;
-    const float W = juce::jmax (0.0f, (float) getWidth() - 6.0f * s);
-    const float H = juce::jmax (0.0f, (float) getHeight() - 6.0f * s);
-    const int lanes = juce::jmax (1, source.laneCount != nullptr ? source.laneCount() : 1);
-    const int active = source.activeLane != nullptr ? source.activeLane() : -1;
-    const float L = W / (float) lanes;
 
     for (int k = 0; k < lanes; ++k)
     {
-        const float w = juce::jmax (0.0f, L - 4.0f * s);
-        const float xs = x0 + (float) k * L + 2.0f * s;
-        const float ym = y0 + H / 2.0f;
-        const auto& laneRects = laneBars (k, lanes);
-
+        const auto lane = laneAt (k, lanes);
+        const float xs = lane.left, w = lane.width, ym = lane.middle, y0 = lane.y0, H = lane.plotHeight;
         if (source.peaks != nullptr)
         {
             const float f = (k == active || active < 0) ? 1.0f : 0.55f;
@@ -126,7 +144,7 @@ void Wave::paintWave (juce::Graphics& g)
             fill.addColour (0.5, colour.interpolatedWith (waveHighlight, 0.45f).withAlpha (0.95f * f));
             fill.addColour (0.68, colour.withAlpha (0.8f * f));
             g.setGradientFill (fill);
-            g.fillRectList (laneRects);
+            g.fillRectList (barsInClip (g, buildBars (lane, framePeaks.data() + (size_t) k * (size_t) lane.peaks)));
 
             g.setColour (colour.withAlpha (0.1f * f));
             g.fillRect (juce::Rectangle<float> (xs, ym - s / 2.0f, w, juce::jmax (s / 2.0f, 1.0f)));
@@ -138,8 +156,43 @@ void Wave::paintWave (juce::Graphics& g)
             g.fillRect (juce::Rectangle<float> (xs - 2.0f * s, y0 + 4.0f * s, juce::jmax (s / 2.0f, 1.0f), H - 8.0f * s));
         }
 
-        if (k == active && source.playhead != nullptr)
-            drawMarker (g, source.playhead() * w + xs, y0, y0 + H, playheadColour, s, 1.0f);
+        if (withPlayhead && k == active)
+            paintPlayhead (g, lane);
+    }
+}
+
+void Wave::paintWave (juce::Graphics& g)
+{
+    const float s = unit();
+    if (! isPaintableScale (s))
+        return;
+
+    const float x0 = 3.0f * s, y0 = 3.0f * s;
+    const float W = juce::jmax (0.0f, (float) getWidth() - 6.0f * s);
+    const float H = juce::jmax (0.0f, (float) getHeight() - 6.0f * s);
+    const int lanes = juce::jmax (1, source.laneCount != nullptr ? source.laneCount() : 1);
+    const int active = source.activeLane != nullptr ? source.activeLane() : -1;
+
+    // Every lane's peaks, lane after lane: the lanes all ask for the same count.
+    const int perLane = laneAt (0, lanes).peaks;
+    framePeaks.resize ((size_t) lanes * (size_t) perLane, 0.0f);
+    if (source.peaks != nullptr)
+        for (int k = 0; k < lanes; ++k)
+            source.peaks (k, framePeaks.data() + (size_t) k * (size_t) perLane, perLane);
+
+    // A playhead lies between the lanes' layers, so a view that shows one is painted directly.
+    if (0 <= active && active < lanes && source.playhead != nullptr)
+        paintLanes (g, lanes, active, true);
+    else
+    {
+        if (framePeaks != layerPeaks)
+        {
+            layerPeaks = framePeaks;
+            ++peakGeneration;
+        }
+        layer.draw (g, (float) getWidth(), (float) getHeight(),
+                    { lanes, active, colour.getARGB(), s, source.peaks != nullptr, peakGeneration },
+                    [this, lanes, active] (juce::Graphics& l) { paintLanes (l, lanes, active, false); });
     }
 
     for (const float p : currentMarkers())

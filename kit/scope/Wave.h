@@ -55,6 +55,8 @@ private:
     Lane laneAt (int lane, int lanes) const;
     bool rangeShown() const;
     const juce::RectangleList<float>& buildBars (const Lane& lane, const float* values);
+    /** The bars the context's clip touches. */
+    const juce::RectangleList<float>& barsInClip (juce::Graphics& g, const juce::RectangleList<float>& all);
     /** The background and the lanes' bars, centre lines and separators (and the playhead when
         withPlayhead), from framePeaks. */
     void paintLanes (juce::Graphics& g, int lanes, int active, bool withPlayhead);
@@ -65,6 +67,7 @@ private:
     std::vector<float> layerPeaks;  ///< those the cached layer shows
     std::vector<float> markerBuffer;
     juce::RectangleList<float> bars;
+    juce::RectangleList<float> clippedBars;
     juce::uint32 peakGeneration = 0;
     // lanes, active lane, colour, unit, peaks shown, peak generation
     LayerCache<std::tuple<int, int, juce::uint32, float, bool, juce::uint32>> layer;
