@@ -68,7 +68,8 @@ TEST_P (ScopeRepaints, OnlyWhileSomethingVisibleMoves)
         GTEST_SKIP() << "needs an X display";
     setParam (processor, "l1shape", GetParam().shape);
     setParam (processor, "l1depth", GetParam().depth);
-    kit_testing::DesktopWindow window (scope, { 30, 30, 216, 48 });
+    // Away from the other tests' windows, whose exposures would repaint it.
+    kit_testing::DesktopWindow window (scope, { 1300, 1600, 216, 48 });
     show (0.1f, 0.2f);
     testsupport::pumpMessages (40);
     scope.paints = 0;
@@ -77,6 +78,8 @@ TEST_P (ScopeRepaints, OnlyWhileSomethingVisibleMoves)
         show (0.1f + 0.1f * (float) i, 0.2f + 0.1f * (float) i);
         testsupport::pumpMessages (20);
     }
+    for (int waited = 0; waited < 300 && scope.paints == 0; waited += 5)
+        testsupport::pumpMessages (5);
     EXPECT_EQ (scope.paints > 0, GetParam().repaints);
 }
 
@@ -202,12 +205,10 @@ TEST_F (ScopeFixture, ARightClickOpensTheMenu)
         GTEST_SKIP() << "needs an X display";
     // A focused window, as an editor's: JUCE dismisses menus of a process that holds no focus.
     kit_testing::DesktopWindow window (scope, { 30, 30, 216, 48 });
-    ASSERT_TRUE (kit_testing::DesktopWindow::focus (scope));
     const auto e = juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { 50.0f, 20.0f },
                                      juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
                                      &scope, &scope, juce::Time::getCurrentTime(), { 50.0f, 20.0f }, juce::Time::getCurrentTime(), 1, false);
-    scope.mouseDown (e);
-    testsupport::pumpMessages (50);
+    EXPECT_NE (kit_testing::DesktopWindow::openMenu (scope, [&] { scope.mouseDown (e); }), nullptr) << "the menu's window";
     EXPECT_EQ (realValue (processor, "l1shape"), 0.0f) << "no shape chosen yet";
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     testsupport::drainMessages();

@@ -106,7 +106,8 @@ TEST_F (RingFixture, RepaintsOnceWhenItFallsIdle)
 {
     if (! kit_testing::hasDisplay())
         GTEST_SKIP() << "needs an X display";
-    kit_testing::DesktopWindow window (ring, { 30, 30, 164, 164 });
+    // Away from the other tests' windows, whose exposures would repaint it.
+    kit_testing::DesktopWindow window (ring, { 1800, 1500, 164, 164 });
     show (0, 0.8f, 0.1f);
     show (1, 0.8f, 0.2f);
     testsupport::pumpMessages (40);
@@ -115,6 +116,8 @@ TEST_F (RingFixture, RepaintsOnceWhenItFallsIdle)
     testsupport::pumpMessages (40);
     EXPECT_EQ (ring.paints, 0);
     ring.tick (0.3);
+    for (int waited = 0; waited < 300 && ring.paints == 0; waited += 5)
+        testsupport::pumpMessages (5);
     testsupport::pumpMessages (40);
     EXPECT_EQ (ring.paints, 1);
     for (int i = 0; i < 3; ++i)
