@@ -57,13 +57,18 @@ juce::Rectangle<int> EditorBase::getContentArea() const
     return { 0, top, getWidth(), height };
 }
 
-void EditorBase::useLayoutHeader (int width, int height)
+void EditorBase::initialiseLayout (const rv::layout::Result& result)
 {
     layoutMode = true;
+    auto& owner = baseProcessor;
+    sectionDice.attach (
+        *this, result, [&owner] (const juce::String& id) { return owner.isRandomizable (id); },
+        [&owner] (const juce::String&, const juce::StringArray& ids) { owner.randomizeSection (ids); }, {},
+        "Randomize only this section, by the Random amount; undo restores it");
     presetBar.useLayout();
     randomBar.useLayout();
-    designWidth = width;
-    designHeight = height;
+    designWidth = result.width;
+    designHeight = result.height;
     setResizable (true, true);
     setResizeLimits (juce::roundToInt (0.6 * designWidth), juce::roundToInt (0.6 * designHeight),
                      juce::roundToInt (2.5 * designWidth), juce::roundToInt (2.5 * designHeight));
@@ -201,6 +206,10 @@ void EditorBase::layOutLayoutHeader (float s)
     const int hb = juce::jmin (H, juce::roundToInt (helpUnits * s));
     helpBar.setBounds (0, H - hb, W, hb);
     layoutContent (getContentArea());
+
+    if (const auto* result = sectionDice.getResult())
+        for (const auto& entry : sectionDice.getEntries())
+            result->place (*entry.button, entry.cell, s);
 }
 
 //==============================================================================

@@ -5,6 +5,8 @@
 #include "editors/PresetBar.h"
 #include "editors/RandomBar.h"
 #include "kit/HelpBar.h"
+#include "kit/SectionDice.h"
+#include "kit/layout/Result.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -18,9 +20,9 @@ class BaseProcessor;
 /** The frame every editor of the framework shares: the painted backdrop, the dark header band
     with the brand header, the preset bar and the random bar, the help bar along the bottom, and
     the content area between them that a derived editor fills. Everything scales with the width:
-    s = width / designWidth. The compact header is the default; useLayoutHeader switches to the
-    layout header of a solved layout, with its design size and a fixed aspect ratio. Audio files
-    dropped on the editor reach dropHandler when one is set. Message thread. */
+    s = width / designWidth. The compact header is the default; initialiseLayout switches to the
+    layout header of a solved layout, with its section dice, its design size and a fixed aspect
+    ratio. Audio files dropped on the editor reach dropHandler when one is set. Message thread. */
 class EditorBase : public juce::AudioProcessorEditor,
                    public juce::FileDragAndDropTarget
 {
@@ -33,6 +35,12 @@ public:
     std::function<void (const juce::File& file, juce::Point<int> position)> dropHandler;
     /** The zone to outline while a file drag hovers at a position; empty: the content area. */
     std::function<juce::Rectangle<int> (juce::Point<int> position)> dropHighlight;
+
+    /** Switches to the layout header of the solved layout, once, from a derived editor's
+        constructor: a dice button for every grid section with randomizable parameters (the
+        result must outlive the editor's dice), both bars in their layout arrangements,
+        resizable within 0.6 to 2.5 times the design size at its aspect, and sized to it. */
+    void initialiseLayout (const rv::layout::Result& result);
 
     /** Between the header and the help bar. */
     juce::Rectangle<int> getContentArea() const;
@@ -68,17 +76,13 @@ public:
     RandomBar& getRandomBar() noexcept { return randomBar; }
     rv::HelpBar& getHelpBar() noexcept { return helpBar; }
     bool isInLayoutMode() const noexcept { return layoutMode; }
+    const rv::SectionDice& getSectionDice() const noexcept { return sectionDice; }
 
 protected:
     /** Places the derived editor's content; called by resized. */
     virtual void layoutContent (juce::Rectangle<int> area) = 0;
     /** Paints behind the content; nothing by default. */
     virtual void paintContent (juce::Graphics& g, juce::Rectangle<int> area) { juce::ignoreUnused (g, area); }
-
-    /** Switches to the layout header for a layout of the design size, once, from a derived
-        editor's constructor: both bars in their layout arrangements, resizable within 0.6 to
-        2.5 times the design size at its aspect, and sized to it. */
-    void useLayoutHeader (int width, int height);
 
     /** The device-pixel size of the backdrop for the editor at the pixel scale: the editor's
         size, shrunk to the largest size and a pixel scale of at most 4. */
@@ -95,6 +99,7 @@ protected:
     int designWidth = 800, designHeight = 500;
     bool layoutMode = false;
     juce::Rectangle<int> dropZone;
+    rv::SectionDice sectionDice;
     /** The embedded image the backdrop is made of. */
     juce::String backdropName { "backdrop_jpg" };
 

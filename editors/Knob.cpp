@@ -129,6 +129,14 @@ void Knob::setRole (int role)
     repaint();
 }
 
+void Knob::setStyle (const rv::KnobStyle& newStyle)
+{
+    style = newStyle;
+    styled = true;
+    resized();
+    repaint();
+}
+
 void Knob::setModulation (float depth, float value)
 {
     slider.getProperties().set (rv::property::modDepth, (double) depth);

@@ -29,6 +29,10 @@ public:
 
     /** Sizes the knob by the kit's style of the role (0 large, 1 medium, 2 small). */
     void setRole (int role);
+    /** Sizes the knob by a style of its own (a role's style with another cell width, say); the
+        knob's scale is its width / the style's cellWidth. */
+    void setStyle (const rv::KnobStyle& newStyle);
+    const rv::KnobStyle& getStyle() const noexcept { return style; }
     /** The modulation ring the painter draws: depth as a signed fraction of the sweep. */
     void setModulation (float depth, float value);
     /** The caption: the Vary text, the value text or the name, as the pointer and Alt say. */

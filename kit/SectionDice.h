@@ -45,6 +45,8 @@ public:
 
     /** One per dice button, for the owner to place on its cell. */
     const std::vector<Entry>& getEntries() const noexcept { return entries; }
+    /** The attached result; null until attached. */
+    const layout::Result* getResult() const noexcept { return result; }
 
 private:
     void click (const juce::String& sectionID) const;

@@ -6,6 +6,7 @@
 #include "kit/BrandTexts.h"
 #include "kit/ComponentProperties.h"
 #include "kit/Fonts.h"
+#include "kit/layout/Tagging.h"
 #include "tests/editors/EditorTesting.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -32,7 +33,6 @@ public:
     using EditorBase::backdropName;
     using EditorBase::designHeight;
     using EditorBase::designWidth;
-    using EditorBase::useLayoutHeader;
     juce::Rectangle<int> laidOut;
     int layouts = 0;
 };
@@ -160,7 +160,10 @@ TEST_F (EditorShell, LayoutHeaderMeasuresAtDesignSize)
         for (const float zoom : { 1.0f, 2.0f })
         {
             Shell shell (*processor);
-            shell.useLayoutHeader (c.width, c.height);
+            rv::layout::Result result;
+            result.width = c.width;
+            result.height = c.height;
+            shell.initialiseLayout (result);
             EXPECT_TRUE (shell.isInLayoutMode());
             EXPECT_EQ (shell.getWidth(), c.width);
             auto* limits = shell.getConstrainer();
@@ -186,6 +189,59 @@ TEST_F (EditorShell, LayoutHeaderMeasuresAtDesignSize)
             EXPECT_FALSE (shell.getRandomBar().getAmountSlider().isVisible());
         }
     }
+}
+
+/** Two grid sections, "a" with the control of "p0" and "b" with that of "p1", each with a dice
+    cell; "c" has none. */
+rv::layout::Result diceLayout()
+{
+    rv::layout::Result result;
+    result.width = 400;
+    result.height = 300;
+    result.frames = { { "a", "Alpha", 0, 40, 200, 100, 100, { "p0" }, "a$dice" },
+                      { "b", "Beta", 200, 40, 200, 100, 100, { "p1" }, "b$dice" },
+                      { "c", "Gamma", 0, 140, 200, 100, 100, { "p1" }, {} } };
+    result.cells = { { "a$dice", 176.5f, 43, 18, 18, 3, 3, -1 }, { "b$dice", 376, 43, 18, 18, 3, 3, -1 } };
+    return result;
+}
+
+TEST_F (EditorShell, TheLayoutHeaderMakesAndPlacesADiceForEachRandomizableSection)
+{
+    processor->addRandomExclusions ({ "p1" });
+    processor->setRandomAmount (1.0f);
+    Shell shell (*processor);
+    juce::Component p0, p1;
+    rv::layout::tagParameter (p0, "p0", {});
+    rv::layout::tagParameter (p1, "p1", {});
+    shell.addAndMakeVisible (p0);
+    shell.addAndMakeVisible (p1);
+    const auto result = diceLayout();
+    shell.initialiseLayout (result);
+
+    const auto& entries = shell.getSectionDice().getEntries();
+    ASSERT_EQ (entries.size(), 1u) << "b holds only an excluded parameter, c has no dice cell";
+    auto& dice = *entries.front().button;
+    EXPECT_EQ (dice.getParentComponent(), &shell);
+    EXPECT_EQ (dice.getProperties()[rv::property::helpName].toString(), "Random Alpha");
+    EXPECT_EQ (dice.getProperties()[rv::property::helpText].toString(),
+               "Randomize only this section, by the Random amount; undo restores it");
+    EXPECT_EQ (dice.getBounds(), juce::Rectangle<int> (176, 43, 18, 18)) << "edges rounded, ties to even";
+    shell.setSize (600, 450);
+    EXPECT_EQ (dice.getBounds(), juce::Rectangle<int> (265, 64, 27, 28)) << "at scale 1.5: 64.5 goes to 64";
+
+    const int steps = processor->getHistorySize();
+    bool moved = false;
+    for (int i = 0; i < 8 && ! moved; ++i)
+    {
+        dice.onClick();
+        moved = processor->raw ("p0") != 0.5f;
+    }
+    EXPECT_TRUE (moved);
+    EXPECT_EQ (processor->raw ("p1"), 0.5f);
+    EXPECT_GT (processor->getHistorySize(), steps) << "an undoable edit";
+    while (processor->canUndo())
+        processor->undo();
+    EXPECT_EQ (processor->raw ("p0"), 0.5f);
 }
 
 //==============================================================================
