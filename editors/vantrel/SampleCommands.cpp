@@ -46,11 +46,21 @@ void SampleCommands::browse()
     // The old dialog closes with its chooser.
     fileChooser = std::make_unique<juce::FileChooser> ("Load sample", dialogFolder(), ombrel::SampleLibrary::patterns, true);
     fileChooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                              [this, safe = juce::Component::SafePointer<juce::Component> (&owner)] (const juce::FileChooser& chooser)
-                              {
-                                  if (safe != nullptr)
-                                      onChosenFile (chooser.getResult());
-                              });
+                              [this, safe = OwnerPointer (&owner)] (const juce::FileChooser& chooser)
+                              { dialogChosen (safe, this, chooser.getResult()); });
+}
+
+void SampleCommands::dialogChosen (const OwnerPointer& ownerPointer, SampleCommands* commands, const juce::File& file)
+{
+    if (ownerPointer != nullptr)
+        commands->onChosenFile (file);
+}
+
+void SampleCommands::menuChosen (const OwnerPointer& ownerPointer, SampleCommands* commands, int id,
+                                 const std::vector<juce::File>& snapshot)
+{
+    if (ownerPointer != nullptr)
+        commands->onMenuResult (id, snapshot);
 }
 
 void SampleCommands::onChosenFile (const juce::File& file)
@@ -103,11 +113,8 @@ void SampleCommands::menu (juce::Component* target)
     auto popup = buildMenu (snapshot);
     popup.setLookAndFeel (&owner.getLookAndFeel());
     popup.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (target),
-                         [this, safe = juce::Component::SafePointer<juce::Component> (&owner), snapshot = std::move (snapshot)] (int id)
-                         {
-                             if (safe != nullptr)
-                                 onMenuResult (id, snapshot);
-                         });
+                         [this, safe = OwnerPointer (&owner), snapshot = std::move (snapshot)] (int id)
+                         { menuChosen (safe, this, id, snapshot); });
 }
 
 void SampleCommands::onMenuResult (int id, const std::vector<juce::File>& snapshot)

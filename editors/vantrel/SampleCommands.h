@@ -57,6 +57,13 @@ public:
     /** Sets "source" to Sample as one undoable edit. */
     void switchSourceToSample();
 
+    using OwnerPointer = juce::Component::SafePointer<juce::Component>;
+    /** The menu's asynchronous result: onMenuResult while the owner (and so the commands) lives,
+        else nothing. */
+    static void menuChosen (const OwnerPointer& owner, SampleCommands* commands, int id, const std::vector<juce::File>& snapshot);
+    /** The dialog's asynchronous result: onChosenFile while the owner lives, else nothing. */
+    static void dialogChosen (const OwnerPointer& owner, SampleCommands* commands, const juce::File& file);
+
 private:
     VantrelProcessor& processor;
     juce::Component& owner;
