@@ -432,6 +432,11 @@ struct DropCase
     bool loads;
 };
 
+void PrintTo (const DropCase& c, std::ostream* os)
+{
+    *os << c.target;
+}
+
 class EditorDrops : public EditorFixture, public ::testing::WithParamInterface<DropCase>
 {
 };
