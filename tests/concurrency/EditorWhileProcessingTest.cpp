@@ -1,0 +1,48 @@
+// The product editor built, run for a while and deleted again and again while the processor
+// renders on an audio thread, as a host opens and closes its window during playback.
+#include "tests/MessagePump.h"
+#include "tests/support/BusyProcessor.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include "editors/vantrel/VantrelEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace
+{
+TEST (EditorWhileProcessing, OpensRefreshesAndClosesFiftyTimes)
+{
+    testsupport::TemporaryHome home;
+    testsupport::BusyProcessor busy;
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&] {
+        while (! stop.load())
+        {
+            busy.block();
+            blocks.fetch_add (1);
+            std::this_thread::yield();
+        }
+    });
+
+    for (int cycle = 0; cycle < 50; ++cycle)
+    {
+        auto editor = std::make_unique<vantrel::VantrelEditor> (busy.processor);
+        testsupport::pumpMessages (100); // its 33 ms refreshes and the views' fallback ticks
+        juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+        {
+            juce::Graphics g (image);
+            editor->paintEntireComponent (g, true);
+        }
+        editor.reset();
+    }
+    stop.store (true);
+    audio.join();
+    EXPECT_GT (blocks.load(), 50);
+}
+} // namespace
