@@ -117,6 +117,7 @@ void EditorBase::paintLayers (juce::Graphics& g)
     g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, W, H), juce::jmax (1.0f, 0.75f * s));
 
     rv::paintBrandHeader (g, { 0.0f, 0.0f, W, juce::jmax (0.0f, headerUnits * s) }, s, 0.0f);
+    paintContentLayer (g, getContentArea());
 }
 
 juce::Point<int> EditorBase::backdropSize (float pixelScale) const

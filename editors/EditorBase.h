@@ -83,6 +83,9 @@ protected:
     virtual void layoutContent (juce::Rectangle<int> area) = 0;
     /** Paints behind the content; nothing by default. */
     virtual void paintContent (juce::Graphics& g, juce::Rectangle<int> area) { juce::ignoreUnused (g, area); }
+    /** Paints static content into the shell's cached layer, under paintContent: what it draws
+        may change only with the editor's size and the pixel scale. Nothing by default. */
+    virtual void paintContentLayer (juce::Graphics& g, juce::Rectangle<int> area) { juce::ignoreUnused (g, area); }
 
     /** The device-pixel size of the backdrop for the editor at the pixel scale: the editor's
         size, shrunk to the largest size and a pixel scale of at most 4. */
