@@ -8,9 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
 namespace
 {
@@ -19,16 +17,7 @@ TEST (EditorWhileProcessing, OpensRefreshesAndClosesFiftyTimes)
     testsupport::TemporaryHome home;
     testsupport::BusyProcessor busy;
 
-    std::atomic<bool> stop { false };
-    std::atomic<int> blocks { 0 };
-    std::thread audio ([&] {
-        while (! stop.load())
-        {
-            busy.block();
-            blocks.fetch_add (1);
-            std::this_thread::yield();
-        }
-    });
+    testsupport::BusyAudioThread audio (busy);
 
     for (int cycle = 0; cycle < 50; ++cycle)
     {
@@ -41,8 +30,7 @@ TEST (EditorWhileProcessing, OpensRefreshesAndClosesFiftyTimes)
         }
         editor.reset();
     }
-    stop.store (true);
-    audio.join();
-    EXPECT_GT (blocks.load(), 50);
+    const int blocks = audio.stop();
+    EXPECT_GT (blocks, 50);
 }
 } // namespace
