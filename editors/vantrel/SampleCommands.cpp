@@ -27,7 +27,7 @@ void SampleCommands::onSourceCommand (const juce::String& item)
     else if (item == "load")
         browse();
     else if (item == "name")
-        menu (nullptr);
+        menu();
     else
         processor.stepSample (item == "prev" ? -1 : 1);
 }
@@ -107,12 +107,12 @@ juce::PopupMenu SampleCommands::buildMenu (const std::vector<juce::File>& snapsh
     return menu;
 }
 
-void SampleCommands::menu (juce::Component* target)
+void SampleCommands::menu()
 {
     auto snapshot = librarySnapshot();
     auto popup = buildMenu (snapshot);
     popup.setLookAndFeel (&owner.getLookAndFeel());
-    popup.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (target),
+    popup.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (menuTarget),
                          [this, safe = OwnerPointer (&owner), snapshot = std::move (snapshot)] (int id)
                          { menuChosen (safe, this, id, snapshot); });
 }

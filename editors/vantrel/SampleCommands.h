@@ -43,8 +43,10 @@ public:
     /** The open dialog, null when none was opened. */
     juce::FileChooser* getDialog() const noexcept { return fileChooser.get(); }
 
-    /** Rescans the library and shows the menu of its files at the target. */
-    void menu (juce::Component* target);
+    /** Rescans the library and shows the menu of its files at menuTarget. */
+    void menu();
+    /** The component the menu opens at (the zone waveform in the editor); null: the pointer. */
+    juce::Component* menuTarget = nullptr;
     /** The library's files now (after a rescan): the list a menu's ids refer to. */
     std::vector<juce::File> librarySnapshot();
     /** The menu of a library snapshot: "Load sample...", the "Library" groups, "Open library

@@ -43,6 +43,7 @@ VantrelEditor::VantrelEditor (VantrelProcessor& p)
     zoneWave = addComponent ("zone-wave", std::make_unique<ZoneWave> (p));
     zoneWave->onClick = [this] { onWaveClick(); };
     zoneWave->onMenu = [this] { onWaveMenu(); };
+    commands.menuTarget = zoneWave;
 
     auto* steps = addComponent ("steps", std::make_unique<StepRing> (p));
     auto* scope1 = addComponent ("scope1", std::make_unique<LfoScope> (p, 1));
@@ -120,10 +121,7 @@ void VantrelEditor::refresh()
 
 void VantrelEditor::onSourceCommand (const juce::String& item)
 {
-    if (item == "name")
-        menu();
-    else
-        commands.onSourceCommand (item);
+    commands.onSourceCommand (item);
 }
 
 bool VantrelEditor::isInterestedInSourceDrop (const juce::StringArray& paths)
@@ -143,7 +141,7 @@ void VantrelEditor::browse()
 
 void VantrelEditor::menu()
 {
-    commands.menu (zoneWave);
+    commands.menu();
 }
 
 void VantrelEditor::onMenuResult (int id)
