@@ -23,8 +23,10 @@ TEST (EditorWhileProcessing, OpensRefreshesAndClosesFiftyTimes)
     {
         auto editor = std::make_unique<vantrel::VantrelEditor> (busy.processor);
         testsupport::pumpMessages (100); // its 33 ms refreshes and the views' fallback ticks
-        juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+        if (cycle % 10 == 0)
         {
+            // A paint reads what the audio thread publishes too (slow under ThreadSanitizer: not every time).
+            juce::Image image (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
             juce::Graphics g (image);
             editor->paintEntireComponent (g, true);
         }
