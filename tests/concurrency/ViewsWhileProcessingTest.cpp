@@ -35,8 +35,9 @@ TEST (ViewsWhileProcessing, TickAndPaintWhileTheAudioThreadPublishes)
 
     int frames = 0;
     size_t mostTrails = 0;
+    // Two seconds, and at least ten frames however slow a checking build on a busy machine paints.
     const auto end = juce::Time::getMillisecondCounterHiRes() + 2000.0;
-    while (juce::Time::getMillisecondCounterHiRes() < end)
+    while (juce::Time::getMillisecondCounterHiRes() < end || frames < 10)
     {
         for (rv::AnimatedComponent* view : { (rv::AnimatedComponent*) &zone, (rv::AnimatedComponent*) &steps,
                                              (rv::AnimatedComponent*) &scope1, (rv::AnimatedComponent*) &scope2 })
