@@ -9,12 +9,24 @@
 #include "engine/VantrelProcessor.h"
 #include "framework/BrandFolders.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace producttesting
 {
+/** The open file dialogs of JUCE's own. */
+inline juce::Array<juce::FileChooserDialogBox*> openDialogs()
+{
+    juce::Array<juce::FileChooserDialogBox*> boxes;
+    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+            boxes.add (box);
+    return boxes;
+}
+
 class ProductFixture : public ::testing::Test
 {
 protected:

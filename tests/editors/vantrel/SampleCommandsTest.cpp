@@ -286,16 +286,6 @@ TEST_F (SampleCommandsTest, TheDialogStartsInTheSamplesFolderElseTheLibrary)
     EXPECT_EQ (commands->dialogFolder(), library);
 }
 
-/** The open "Load sample" dialog boxes. */
-juce::Array<juce::FileChooserDialogBox*> openDialogs()
-{
-    juce::Array<juce::FileChooserDialogBox*> boxes;
-    for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
-        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (juce::TopLevelWindow::getTopLevelWindow (i)))
-            boxes.add (box);
-    return boxes;
-}
-
 template <typename T>
 T* findInside (juce::Component& parent)
 {
@@ -316,22 +306,24 @@ TEST_F (SampleCommandsTest, JucesOwnDialogOpensOnceInTheFolderAndClosesWithItsOw
     if (juce::FileChooser::isPlatformDialogAvailable())
         GTEST_SKIP() << "zenity or kdialog is installed: the dialog is theirs";
 
-    loadAndWait (libraryFile ("Drums/kick.wav"));
+    // Without a sample in the library; then in the sample's folder, the first dialog closing.
     for (int round = 0; round < 2; ++round)
     {
+        if (round == 1)
+            loadAndWait (libraryFile ("Drums/kick.wav"));
         commands->browse();
         testsupport::pumpMessages (50);
-        const auto boxes = openDialogs();
+        const auto boxes = producttesting::openDialogs();
         ASSERT_EQ (boxes.size(), 1) << "round " << round;
         EXPECT_EQ (boxes[0]->getName(), "Load sample");
         auto* browser = findInside<juce::FileBrowserComponent> (*boxes[0]);
         ASSERT_NE (browser, nullptr);
-        EXPECT_EQ (browser->getRoot(), libraryFile ("Drums"));
+        EXPECT_EQ (browser->getRoot(), round == 0 ? library : libraryFile ("Drums"));
     }
 
     commands.reset();
     testsupport::pumpMessages (50);
-    EXPECT_TRUE (openDialogs().isEmpty());
+    EXPECT_TRUE (producttesting::openDialogs().isEmpty());
     EXPECT_EQ (processor->getSamplePath(), path ("Drums/kick.wav"));
 }
 } // namespace

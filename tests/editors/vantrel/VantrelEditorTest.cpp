@@ -401,7 +401,7 @@ TEST_F (EditorFixture, MenuResultsLoadAndSwitchOrDoNothing)
     EXPECT_EQ (source(), 0.0f);
 }
 
-TEST_F (EditorFixture, TheMenuOpensAtTheWaveAndLateResultsDoNothing)
+TEST_F (EditorFixture, TheMenuAndTheDialogOpenAndLateResultsDoNothing)
 {
     if (! kit_testing::hasDisplay())
         GTEST_SKIP() << "needs an X display";
@@ -416,6 +416,19 @@ TEST_F (EditorFixture, TheMenuOpensAtTheWaveAndLateResultsDoNothing)
         EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
         testsupport::drainMessages();
         EXPECT_EQ (processor->getSamplePath(), "") << "dismissing changes nothing";
+    }
+
+    // JUCE's own dialog, when neither zenity nor kdialog is there, closes with the editor.
+    if (! juce::FileChooser::isPlatformDialogAvailable())
+    {
+        editor->getZoneWave()->onClick(); // a click on the empty waveform
+        testsupport::pumpMessages (50);
+        ASSERT_EQ (producttesting::openDialogs().size(), 1);
+        editor.reset();
+        testsupport::pumpMessages (50);
+        EXPECT_TRUE (producttesting::openDialogs().isEmpty());
+        EXPECT_EQ (processor->getSamplePath(), "");
+        editor = std::make_unique<VantrelEditor> (*processor);
     }
 
     setLive (true);
