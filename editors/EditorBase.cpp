@@ -87,7 +87,10 @@ void EditorBase::paint (juce::Graphics& g)
     const auto largest = largestSize();
     layers.maxWidth = largest.x;
     layers.maxHeight = largest.y;
-    layers.draw (g, getWidth(), getHeight(), getScale(), [this] (juce::Graphics& layer) { paintLayers (layer); });
+    layers.draw (g, getWidth(), getHeight(), getScale(), contentLayerKey(), [this] (juce::Graphics& layer) {
+        paintLayers (layer);
+        paintContentLayer (layer, getContentArea());
+    });
     paintContent (g, getContentArea());
 }
 
@@ -117,7 +120,6 @@ void EditorBase::paintLayers (juce::Graphics& g)
     g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, W, H), juce::jmax (1.0f, 0.75f * s));
 
     rv::paintBrandHeader (g, { 0.0f, 0.0f, W, juce::jmax (0.0f, headerUnits * s) }, s, 0.0f);
-    paintContentLayer (g, getContentArea());
 }
 
 juce::Point<int> EditorBase::backdropSize (float pixelScale) const

@@ -83,9 +83,12 @@ protected:
     virtual void layoutContent (juce::Rectangle<int> area) = 0;
     /** Paints behind the content; nothing by default. */
     virtual void paintContent (juce::Graphics& g, juce::Rectangle<int> area) { juce::ignoreUnused (g, area); }
-    /** Paints static content into the shell's cached layer, under paintContent: what it draws
-        may change only with the editor's size and the pixel scale. Nothing by default. */
+    /** Paints what stands still behind the content into the shell's kept layer, over the
+        backdrop and header: painted again only when the size, the pixel scale, the scale or
+        contentLayerKey changes, and drawn before paintContent. Nothing by default. */
     virtual void paintContentLayer (juce::Graphics& g, juce::Rectangle<int> area) { juce::ignoreUnused (g, area); }
+    /** Changes whenever paintContentLayer would paint something else at the same size and scale. */
+    virtual int contentLayerKey() const { return 0; }
 
     /** The device-pixel size of the backdrop for the editor at the pixel scale: the editor's
         size, shrunk to the largest size and a pixel scale of at most 4. */
@@ -107,7 +110,8 @@ protected:
     juce::String backdropName { "backdrop_jpg" };
 
 private:
-    /** Background, backdrop, shade, border and header band: what paint keeps in its layer. */
+    /** Background, backdrop, shade, border and header band: what paint keeps in its layer, under
+        the content's layer. */
     void paintLayers (juce::Graphics& g);
     void layOutCompactHeader (float s);
     void layOutLayoutHeader (float s);

@@ -106,9 +106,17 @@ void Editor::layoutContent (juce::Rectangle<int>)
         result.place (*component, name, s);
 }
 
+void Editor::paintContentLayer (juce::Graphics& g, juce::Rectangle<int>)
+{
+    rv::layout::paintSections (result, g, getScale());
+    if (headActive == nullptr)
+        rv::layout::paintHeadsAndCaptions (result, g, getScale());
+}
+
 void Editor::paintContent (juce::Graphics& g, juce::Rectangle<int>)
 {
-    rv::layout::paintResult (result, g, getScale(), headActive);
+    if (headActive != nullptr)
+        rv::layout::paintHeadsAndCaptions (result, g, getScale(), headActive);
 }
 
 void Editor::timerCallback()

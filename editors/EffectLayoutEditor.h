@@ -15,8 +15,8 @@ namespace effect_layout
     for every cell named after a parameter (a toggle for a Bool, a boxed combo box for a choice
     of more than five choices or in a combo-box cell, a row of choice buttons for other choices,
     a knob sized by its row for the rest), paints the section frames, titles, column heads and
-    captions behind them and places every registered component at the cell of its name as the
-    window scales. A derived editor adds its own views with addComponent, then switches the
+    captions behind them (kept with the shell's backdrop per size and scale) and places every
+    registered component at the cell of its name as the window scales. A derived editor adds its own views with addComponent, then switches the
     shell to the layout header (initialiseLayout with layoutResult) and starts the timer, whose
     ticks call refresh and repaint everything. Message thread. */
 class Editor : public ombrel::EditorBase,
@@ -58,8 +58,12 @@ public:
 protected:
     /** Places every registered component at the cell of its name; the area is not used. */
     void layoutContent (juce::Rectangle<int> area) override;
-    /** The section frames, titles, column heads and captions of the result. */
+    /** The section frames, titles and grooves of the result, with the column heads and the
+        captions unless headActive is set; kept in the shell's layer. */
+    void paintContentLayer (juce::Graphics& g, juce::Rectangle<int> area) override;
+    /** The column heads and captions when headActive is set: they may change at any paint. */
     void paintContent (juce::Graphics& g, juce::Rectangle<int> area) override;
+    int contentLayerKey() const override { return headActive != nullptr ? 1 : 0; }
 
 private:
     void registerComponent (const juce::String& name, std::unique_ptr<juce::Component> component);

@@ -2,7 +2,8 @@
 
 namespace ombrel
 {
-void LayerCache::draw (juce::Graphics& g, int width, int height, float key, const std::function<void (juce::Graphics&)>& paintLayer)
+void LayerCache::draw (juce::Graphics& g, int width, int height, float key, int variant,
+                       const std::function<void (juce::Graphics&)>& paintLayer)
 {
     if (width <= 0 || height <= 0)
         return;
@@ -14,7 +15,8 @@ void LayerCache::draw (juce::Graphics& g, int width, int height, float key, cons
         return;
     }
 
-    if (! image.isValid() || width != cachedWidth || height != cachedHeight || px != cachedScale || key != cachedKey)
+    if (! image.isValid() || width != cachedWidth || height != cachedHeight || px != cachedScale || key != cachedKey
+        || variant != cachedVariant)
     {
         image = juce::Image (juce::Image::RGB, juce::roundToInt ((float) width * px), juce::roundToInt ((float) height * px), false);
         juce::Graphics layer (image);
@@ -24,6 +26,7 @@ void LayerCache::draw (juce::Graphics& g, int width, int height, float key, cons
         cachedHeight = height;
         cachedScale = px;
         cachedKey = key;
+        cachedVariant = variant;
         ++paintCount;
     }
 

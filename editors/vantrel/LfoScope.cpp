@@ -5,6 +5,7 @@
 #include "kit/LookAndFeel.h"
 #include "kit/PaintGuards.h"
 #include "kit/PaintHelpers.h"
+#include "kit/layout/Tagging.h"
 #include "kit/Palette.h"
 
 #include <cmath>
@@ -48,6 +49,7 @@ LfoScope::LfoScope (VantrelProcessor& processorToShow, int lfoIndex, Clock clock
       shapeValue (views::effectiveValue (processorToShow, prefix + "shape")),
       shapeParameter (parameter (processorToShow, prefix + "shape"))
 {
+    rv::layout::tagParameterView (*this, { prefix + "shape" }, "scope" + juce::String (index));
     getProperties().set (rv::property::secondaryView, true);
     curvePath.preallocateSpace (3 * 2 * slots + 8);
     areaPath.preallocateSpace (3 * 2 * slots + 16);

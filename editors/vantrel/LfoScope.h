@@ -2,6 +2,7 @@
 
 #include "engine/Lfo.h"
 #include "engine/VantrelProcessor.h"
+#include "kit/layout/ParameterView.h"
 #include "kit/scope/AnimatedComponent.h"
 #include "kit/scope/LayerCache.h"
 
@@ -13,8 +14,9 @@ namespace vantrel
 {
 /** One cycle of an LFO's shape; with depth also the current phase and value, and for the random
     shapes the values the LFO produced. A click selects the next shape, a right click opens a menu
-    of all eight. Message thread only. */
-class LfoScope : public rv::AnimatedComponent
+    of all eight. Tagged as a second view of its shape parameter in the cell "scope" + index.
+    Message thread only. */
+class LfoScope : public rv::AnimatedComponent, public rv::layout::ParameterView
 {
 public:
     static constexpr int slots = 96;
@@ -30,7 +32,7 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
 
     /** The effective value of a parameter; nothing for an id of no parameter. */
-    std::optional<float> valueOf (const juce::String& parameterID) const;
+    std::optional<float> valueOf (const juce::String& parameterID) const override;
 
     float depth() const;
     /** The shape index 0..7 of the effective value. */

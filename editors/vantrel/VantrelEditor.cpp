@@ -154,15 +154,6 @@ void VantrelEditor::switchSourceToSample()
     commands.switchSourceToSample();
 }
 
-void VantrelEditor::paintContentLayer (juce::Graphics& g, juce::Rectangle<int> area)
-{
-    // The product draws every column head active, so the result never changes once solved.
-    jassert (! headActive);
-    effect_layout::Editor::paintContent (g, area);
-}
-
-void VantrelEditor::paintContent (juce::Graphics&, juce::Rectangle<int>) {}
-
 void VantrelEditor::layoutContent (juce::Rectangle<int> area)
 {
     effect_layout::Editor::layoutContent (area);

@@ -57,11 +57,6 @@ public:
 protected:
     /** Places every registered component, then scales the zone waveform and the step ring. */
     void layoutContent (juce::Rectangle<int> area) override;
-    /** The solved layout's frames, titles and labels, which change only with the size: kept in
-        the shell's cached layer. */
-    void paintContentLayer (juce::Graphics& g, juce::Rectangle<int> area) override;
-    /** Nothing more: the layer holds it all. */
-    void paintContent (juce::Graphics& g, juce::Rectangle<int> area) override;
 
 private:
     void setEnabled (const juce::String& name, bool enabled);

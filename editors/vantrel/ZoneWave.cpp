@@ -6,6 +6,7 @@
 #include "kit/PaintGuards.h"
 #include "kit/PaintHelpers.h"
 #include "kit/Palette.h"
+#include "kit/layout/Tagging.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +129,7 @@ ZoneWave::ZoneWave (VantrelProcessor& processorToShow, Clock clockToUse)
       startParameter (parameter (processorToShow, "start")),
       endParameter (parameter (processorToShow, "end"))
 {
+    rv::layout::tagParameterView (*this, { "start", "end" }, "zone-wave");
     // A tick appends up to a full queue before it trims to the newest.
     trails.reserve ((size_t) (maxTrails + JumpEventQueue::size - 1));
     arc.preallocateSpace (16);

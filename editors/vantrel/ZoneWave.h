@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/VantrelProcessor.h"
+#include "kit/layout/ParameterView.h"
 #include "kit/scope/Wave.h"
 
 #include <functional>
@@ -12,8 +13,9 @@ namespace vantrel
 /** The sample's overview or the live history with the draggable zone ("start" to "end"), the
     playheads as markers and a fading trail for every jump the audio thread reports; in Sample
     mode without a sample an invitation to drop or load one. Takes audio-file drops. The only
-    reader of the processor's jump queue. Message thread only. */
-class ZoneWave : public rv::scope::Wave, public juce::FileDragAndDropTarget
+    reader of the processor's jump queue. Tagged as the view of "start" and "end" in the cell
+    "zone-wave". Message thread only. */
+class ZoneWave : public rv::scope::Wave, public rv::layout::ParameterView, public juce::FileDragAndDropTarget
 {
 public:
     /** A jump: old and new position 0..1 across the view (from below 0: none), seconds alive. */
@@ -39,7 +41,7 @@ public:
     void tick (double dt) override;
 
     /** The effective value of a parameter the view shows; nothing for an id of no parameter. */
-    std::optional<float> valueOf (const juce::String& parameterID) const;
+    std::optional<float> valueOf (const juce::String& parameterID) const override;
 
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     /** Loads the first audio file and switches the source to Sample; the position is not used. */

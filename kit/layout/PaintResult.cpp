@@ -92,6 +92,12 @@ void paintDividers (juce::Graphics& g, const Result& result, const SectionFrame&
 
 void paintResult (const Result& result, juce::Graphics& g, float scale, const HeadPredicate& isHeadActive)
 {
+    paintSections (result, g, scale);
+    paintHeadsAndCaptions (result, g, scale, isHeadActive);
+}
+
+void paintSections (const Result& result, juce::Graphics& g, float scale)
+{
     if (! isPaintableScale (scale))
         return;
 
@@ -103,6 +109,12 @@ void paintResult (const Result& result, juce::Graphics& g, float scale, const He
 
     for (const auto& frame : result.frames)
         paintDividers (g, result, frame, scale);
+}
+
+void paintHeadsAndCaptions (const Result& result, juce::Graphics& g, float scale, const HeadPredicate& isHeadActive)
+{
+    if (! isPaintableScale (scale))
+        return;
 
     const auto headFont = makeFont (mediumTypeface(), 12.0f * scale, juce::Font::bold);
     for (const auto& head : result.columnHeads)

@@ -13,4 +13,9 @@ using HeadPredicate = std::function<bool (const juce::String& headId)>;
     section panels with their titles, the grooves between the columns of column grids, the
     column heads (active when there is no predicate) and the captions. Message thread. */
 void paintResult (const Result& result, juce::Graphics& g, float scale, const HeadPredicate& isHeadActive = {});
+
+/** The first part of paintResult: the section panels with their titles and the grooves. */
+void paintSections (const Result& result, juce::Graphics& g, float scale);
+/** The rest of paintResult, over the sections: the column heads and the captions. */
+void paintHeadsAndCaptions (const Result& result, juce::Graphics& g, float scale, const HeadPredicate& isHeadActive = {});
 } // namespace rv::layout

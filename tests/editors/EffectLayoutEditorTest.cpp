@@ -9,11 +9,15 @@
 #include "kit/ChoiceButtons.h"
 #include "kit/ComponentProperties.h"
 #include "kit/layout/PaintResult.h"
+#include "kit/layout/Solver.h"
 #include "tests/editors/EditorTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <thread>
 
 namespace
 {
@@ -236,14 +240,14 @@ TEST (LayoutEditor, ASecondComponentUnderANameTakesThePlaceAndBothStay)
     vantrel::VantrelProcessor product;
     Spec spec = describe ({ Row { 2, { Cell { "cutoff" } }, 2 } });
     spec.workspaceHeight = 100;
-    spec.workspaceItems = { { 0, "wave view", 0.0f }, { 0, "übersicht", 120.0f } };
+    spec.workspaceItems = { { 0, "wave view", 0.0f }, { 0, juce::CharPointer_UTF8 ("\xc3\xbc bersicht"), 120.0f } };
     LaidOut editor (product, std::move (spec));
 
     auto* older = editor.addComponent ("wave view", std::make_unique<juce::Component>());
-    auto* other = editor.addComponent ("übersicht", std::make_unique<juce::Label>());
+    auto* other = editor.addComponent (juce::CharPointer_UTF8 ("\xc3\xbc bersicht"), std::make_unique<juce::Label>());
     editor.resized();
     EXPECT_EQ (older->getBounds(), pixelsOf (*editor.cell ("wave view"), 1.0f));
-    EXPECT_EQ (other->getBounds(), pixelsOf (*editor.cell ("übersicht"), 1.0f));
+    EXPECT_EQ (other->getBounds(), pixelsOf (*editor.cell (juce::CharPointer_UTF8 ("\xc3\xbc bersicht")), 1.0f));
     EXPECT_FALSE (older->getBounds().isEmpty());
     EXPECT_FALSE (other->getBounds().isEmpty());
 
@@ -309,27 +313,38 @@ juce::Image snapshot (juce::Component& editor, float pixelScale)
     return editor.createComponentSnapshot (editor.getLocalBounds(), true, pixelScale);
 }
 
+/** A bare shell beside the editor: the backdrop and header alone, at the editor's layout. */
+struct Bare : ombrel::EditorBase
+{
+    Bare (ombrel::BaseProcessor& p, const rv::layout::Result& result) : EditorBase (p)
+    {
+        initialiseLayout (result);
+        hideChildren (*this);
+    }
+    void layoutContent (juce::Rectangle<int>) override {}
+
+    /** Leaves the painting of the editor itself. */
+    static void hideChildren (juce::Component& editor)
+    {
+        for (auto* child : editor.getChildren())
+            child->setVisible (false);
+    }
+};
+
 TEST (LayoutEditor, PaintsTheFramesAndTitlesOfTheResult)
 {
     vantrel::VantrelProcessor product;
     LaidOut editor (product, describe ({ Row { 2, { Cell { "cutoff" }, Cell { "reso" } }, 2 } }));
+    Bare::hideChildren (editor);
+    Bare bare (product, editor.layoutResult());
     const auto& frame = editor.layoutResult().frames.front();
-    // An empty shell of the same size and scale: the backdrop alone.
-    struct Bare : ombrel::EditorBase
-    {
-        using EditorBase::EditorBase;
-        void layoutContent (juce::Rectangle<int>) override {}
-    } bare (product);
-    bare.initialiseLayout (editor.layoutResult());
-    for (auto* child : bare.getChildren())
-        child->setVisible (false);
 
     for (const float scale : { 1.0f, 2.0f })
     {
         SCOPED_TRACE (scale);
-        for (auto* child : editor.getChildren())
-            child->setVisible (false);
-        const auto with = snapshot (editor, scale), without = snapshot (bare, scale);
+        editor.setSize (juce::roundToInt (scale * (float) editor.layoutResult().width), juce::roundToInt (scale * (float) editor.layoutResult().height));
+        bare.setSize (editor.getWidth(), editor.getHeight());
+        const auto with = snapshot (editor, 1.0f), without = snapshot (bare, 1.0f);
         const auto at = [&] (const juce::Image& image, float x, float y) {
             return image.getPixelAt (juce::roundToInt (x * scale), juce::roundToInt (y * scale)).getARGB();
         };
@@ -345,21 +360,155 @@ TEST (LayoutEditor, PaintsTheFramesAndTitlesOfTheResult)
             for (float y = frame.y + 6.0f; y < frame.y + 18.0f; y += 0.5f)
                 brightest = juce::jmax (brightest, (int) juce::Colour (at (with, x, y)).getRed());
         EXPECT_GT (brightest, (int) juce::Colour (at (with, cx, cy)).getRed() + 80);
+    }
+}
 
-        // The same pixels as the shell with the result painted straight over it.
-        juce::Image reference = without.createCopy();
+TEST (LayoutEditor, KeptFramesHaveThePixelsOfAFreshPaint)
+{
+    vantrel::VantrelProcessor product;
+    Section columns ("cols", "Columns", {});
+    columns.columns = { { "c1", "One", { Row { 2, { Cell { "cutoff" }, Cell { "reso", 1, 1, "Reso", true } }, 2 } } },
+                        { "c2", "Two", { Row { 2, { Cell { "volume" } }, 2 } } } };
+    Spec spec = describe ({ Row { 2, { Cell { "l1shape", 2, 1, "Shape", true }, Cell { "l1rate" } }, 2 } });
+    spec.sections.push_back (std::move (columns));
+    LaidOut editor (product, std::move (spec));
+    Bare::hideChildren (editor);
+    Bare bare (product, editor.layoutResult());
+    const auto& result = editor.layoutResult();
+    ASSERT_EQ (result.columnHeads.size(), 2u);
+    ASSERT_FALSE (result.labels.empty());
+
+    /** Pixels of the editor that differ from the bare shell with the result painted over it. */
+    const auto differing = [&] (float pixelScale) {
+        bare.setSize (editor.getWidth(), editor.getHeight());
+        const auto with = snapshot (editor, pixelScale);
+        auto reference = snapshot (bare, pixelScale);
         {
             juce::Graphics g (reference);
-            g.addTransform (juce::AffineTransform::scale (scale));
-            rv::layout::paintResult (editor.layoutResult(), g, editor.getScale());
+            g.addTransform (juce::AffineTransform::scale (pixelScale));
+            rv::layout::paintResult (result, g, editor.getScale(), editor.headActive);
         }
-        int differing = 0;
+        int count = 0;
         for (int y = 0; y < with.getHeight(); ++y)
             for (int x = 0; x < with.getWidth(); ++x)
-                differing += with.getPixelAt (x, y) != reference.getPixelAt (x, y) ? 1 : 0;
-        EXPECT_EQ (differing, 0);
-        for (auto* child : editor.getChildren())
-            child->setVisible (true);
+                count += with.getPixelAt (x, y) != reference.getPixelAt (x, y) ? 1 : 0;
+        return count;
+    };
+
+    // Each size and pixel scale, and back: a kept layer of another size or scale would show.
+    for (const float zoom : { 1.0f, 1.5f, 1.0f })
+        for (const float pixelScale : { 1.0f, 2.0f, 1.0f })
+        {
+            SCOPED_TRACE (juce::String (zoom) + " at pixel scale " + juce::String (pixelScale));
+            editor.setSize (juce::roundToInt (zoom * (float) result.width), juce::roundToInt (zoom * (float) result.height));
+            EXPECT_EQ (differing (pixelScale), 0);
+        }
+
+    // Heads that change after the first paint: the kept heads go.
+    editor.headActive = [] (const juce::String& id) { return id == "c2"; };
+    EXPECT_EQ (differing (1.0f), 0);
+    editor.headActive = {};
+    EXPECT_EQ (differing (1.0f), 0);
+}
+} // namespace
+
+namespace
+{
+TEST (LayoutEditor, OddDescriptionsBuildAndPaintAndChangeNothing)
+{
+    vantrel::VantrelProcessor product;
+    const auto state = product.captureState();
+
+    Spec zeroSize = describe ({ Row { 3, { Cell { "cutoff", 0 }, Cell { "manual", 0, 2 }, Cell { "fmode", 0, 5 } }, 2 } });
+    zeroSize.workspaceHeight = 1;
+    zeroSize.workspaceItems = { { 0, "zone-wave", 0.0f, false, 3 } };
+    Spec outside = describe ({ Row { 3, { Cell { "cutoff", 3 }, Cell { "reso", -2 }, Cell { "l1shape", 1, 1 } }, 2 },
+                               Row { 3, { Cell { "volume", 1 }, Cell { "manual", -1, 2 } }, 2 } });
+    Spec names = describe ({ Row { 2, { Cell { "cut off" }, Cell { juce::CharPointer_UTF8 ("r\xc3\xa9so") }, Cell { juce::CharPointer_UTF8 ("\xe9\x9f\xb3\xe9\x87\x8f") }, Cell { " cutoff" }, Cell { "cutoff" } }, 2 } });
+    names.sections.front().id = juce::CharPointer_UTF8 ("s \xc3\xa9 1");
+
+    using Check = std::function<bool (const rv::layout::CellRect&, const rv::layout::Result&)>;
+    struct Case
+    {
+        const char* what;
+        Spec spec;
+        int controls;
+        Check shows; // some cell of the solved description is of that sort
+    };
+    Case cases[] = {
+        { "zero-size cells", std::move (zeroSize), 3, [] (auto& c, auto&) { return c.w <= 0.0f || c.h <= 0.0f; } },
+        { "cells outside the window", std::move (outside), 5, [] (auto& c, auto& r) { return c.x + c.w > (float) r.width; } },
+        { "names with blanks and other letters", std::move (names), 1, [] (auto& c, auto&) { return c.name == juce::CharPointer_UTF8 ("r\xc3\xa9so"); } },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto solved = rv::layout::solve (c.spec);
+        EXPECT_TRUE (std::any_of (solved.cells.begin(), solved.cells.end(), [&] (auto& cell) { return c.shows (cell, solved); }));
+        LaidOut editor (product, std::move (c.spec));
+        EXPECT_EQ ((int) editor.getComponents().size(), c.controls);
+        editor.addComponent ("zone-wave", std::make_unique<juce::Component>());
+        editor.addComponent (juce::CharPointer_UTF8 ("\xc3\xbc bersicht"), std::make_unique<juce::Component>());
+        for (const auto& [w, h] : { std::pair { 0, 0 }, std::pair { 1, 1 }, std::pair { 1000, 800 } })
+        {
+            editor.setSize (w, h);
+            for (const float scale : { 1.0f, 2.0f })
+                snapshot (editor, scale);
+            editor.timerCallback();
+        }
     }
+    EXPECT_TRUE (ombrel::BaseProcessor::statesEqual (product.captureState(), state));
+}
+} // namespace
+
+namespace
+{
+TEST (LayoutEditor, AutomationFromTheAudioThreadShowsItsLastValueOnTheTimer)
+{
+    vantrel::VantrelProcessor product;
+    struct Counting : LaidOut
+    {
+        using LaidOut::LaidOut;
+        void refresh() override { ++refreshes; }
+        int refreshes = 0;
+    };
+    Counting editor (product, describe ({ Row { 2, { Cell { "cutoff" }, Cell { "fmode", 1, 5 }, Cell { "l1shape", 2, 1 } }, 2 } }));
+    const int children = editor.getNumChildComponents();
+    testsupport::pumpMessages (80);
+    EXPECT_EQ (editor.refreshes, 0) << "the derived editor starts the timer";
+    editor.startTimer (33);
+
+    auto& cutoff = *product.getParameter ("cutoff");
+    auto& fmode = *product.getParameter ("fmode");
+    auto& shape = *product.getParameter ("l1shape");
+    std::atomic<bool> done { false };
+    std::thread audio ([&] {
+        // A thousand changes in about a second, the last of each parameter known.
+        for (int i = 0; i < 999; ++i)
+        {
+            auto& parameter = i % 3 == 0 ? cutoff : (i % 3 == 1 ? fmode : shape);
+            parameter.setValueNotifyingHost ((float) ((i * 37) % 100) / 99.0f);
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+        cutoff.setValueNotifyingHost (0.25f);
+        fmode.setValueNotifyingHost (1.0f);
+        shape.setValueNotifyingHost (shape.convertTo0to1 (5.0f));
+        done = true;
+    });
+    while (! done)
+        testsupport::pumpMessages (10);
+    audio.join();
+    testsupport::pumpMessages (80);
+
+    EXPECT_GT (editor.refreshes, 10);
+    EXPECT_NEAR (dynamic_cast<ombrel::Knob&> (*editor.findComponent ("cutoff")).getSlider().getValue(), cutoff.convertFrom0to1 (0.25f), 0.01);
+    auto& row = dynamic_cast<rv::ChoiceButtons&> (*editor.findComponent ("fmode"));
+    EXPECT_EQ (row.getSelectedIndex(), 1);
+    EXPECT_TRUE (row.getButton (1)->getToggleState());
+    EXPECT_FALSE (row.getButton (0)->getToggleState());
+    EXPECT_EQ (dynamic_cast<juce::ComboBox&> (*editor.findComponent ("l1shape")).getSelectedItemIndex(), 5);
+    EXPECT_EQ (editor.getNumChildComponents(), children);
+    EXPECT_EQ (editor.getComponents().size(), 3u);
+    editor.stopTimer();
 }
 } // namespace

@@ -2,8 +2,8 @@
 // them: the outline, the item under the drop point, which drags are taken, and odd files tested
 // with the effect's audio-file test on a real folder.
 #include "DesktopWindow.h"
-#include "ProductSourceItems.h"
 #include "Render.h"
+#include "editors/vantrel/VantrelLayout.h"
 #include "framework/AudioFiles.h"
 #include "kit/LookAndFeel.h"
 #include "kit/Palette.h"
@@ -37,7 +37,7 @@ struct Drop
 /** A bar at (12, 10) inside a window, with drags and drops sent to the window's peer. */
 struct DropWindow
 {
-    explicit DropWindow (std::vector<Item> items = kit_testing::productSourceItems())
+    explicit DropWindow (std::vector<Item> items = vantrel::sourceItems())
         : bar (std::move (items))
     {
         content.setLookAndFeel (&look);

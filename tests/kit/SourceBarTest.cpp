@@ -1,7 +1,7 @@
 // The source bar: the controls its items make, their places as the bar scales, the callbacks by
 // item name, and bars made of odd items.
-#include "ProductSourceItems.h"
 #include "Render.h"
+#include "editors/vantrel/VantrelLayout.h"
 #include "kit/ChoiceButtons.h"
 #include "kit/ComponentProperties.h"
 #include "kit/Fonts.h"
@@ -17,7 +17,6 @@
 
 namespace
 {
-using kit_testing::productSourceItems;
 using Item = rv::layout::SourceItem;
 
 Item item (const char* name, const char* text, int kind, float width = 40.0f, juce::StringArray choices = {}, int colour = -1)
@@ -66,7 +65,7 @@ TEST (SourceBar, TheProductsItemsTakeTheirPlacesAndDoubleWithTheBar)
     for (const int scale : { 1, 2 })
     {
         SCOPED_TRACE ("scale " + juce::String (scale));
-        rv::SourceBar bar (productSourceItems());
+        rv::SourceBar bar (vantrel::sourceItems());
         bar.setBounds (0, 0, 928 * scale, 40 * scale);
         for (const auto& place : places)
         {
@@ -286,7 +285,7 @@ TEST (SourceBar, SetTextReachesButtonsLabelsAndMenusWithoutNotifying)
 
 TEST (SourceBar, NothingIsLaidOutAtHeightZero)
 {
-    rv::SourceBar bar (productSourceItems());
+    rv::SourceBar bar (vantrel::sourceItems());
     bar.setBounds (0, 0, 928, 0);
     for (auto* child : bar.getChildren())
         EXPECT_EQ (child->getBounds(), juce::Rectangle<int>()) << child->getName();

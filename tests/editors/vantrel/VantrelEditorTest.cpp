@@ -5,7 +5,6 @@
 #include "tests/kit/DesktopWindow.h"
 #include "tests/kit/Render.h"
 
-#include "editors/EffectLayoutEditor.h"
 #include "editors/Knob.h"
 #include "editors/ParamButton.h"
 #include "editors/vantrel/LfoScope.h"
@@ -551,50 +550,6 @@ TEST_F (EditorFixture, PixelsOfPanelsTitlesTheBarTheEmptyWaveAndTheRing)
         const auto centre = render.ink (ring.withSizeKeepingCentre (40.0f, 40.0f),
                                         [] (juce::Colour c) { return c.getPerceivedBrightness() > 0.4f; });
         EXPECT_GT (centre.pixels, 10);
-    }
-}
-
-/** The same layout, drawn by the layout-driven editor alone, as a reference for the pixels. */
-class PlainLayoutEditor : public effect_layout::Editor
-{
-public:
-    explicit PlainLayoutEditor (vantrel::VantrelProcessor& p) : effect_layout::Editor (p, vantrel::layoutSpec(), vantrel::labelMap())
-    {
-        initialiseLayout (layoutResult());
-    }
-};
-
-TEST_F (EditorFixture, TheCachedFramesAndTitlesDrawWhatTheLayoutDraws)
-{
-    editor->stopTimer();
-    PlainLayoutEditor plain (*processor);
-    for (const float scale : { 1.0f, 2.0f })
-    {
-        SCOPED_TRACE (scale);
-        // Twice: the first snapshot fills the cache, the second draws from it.
-        for (int pass = 0; pass < 2; ++pass)
-        {
-            auto render = Render::snapshot (*editor, scale);
-            auto reference = Render::snapshot (plain, scale);
-            const KeepIfFailed keep (render, "product-editor-layer-" + juce::String (scale));
-            // Leave out what only the product adds or changes: its views, the controls refresh sets
-            // and the octave range's texts.
-            juce::Graphics g (render.image);
-            juce::Graphics g2 (reference.image);
-            for (const auto& [name, component] : editor->getComponents())
-            {
-                auto* other = plain.findComponent (name);
-                if (other == nullptr || other->isEnabled() != component->isEnabled() || name == "cutoff" || name == "volume" || name == "octrange")
-                {
-                    const auto area = (component->getBoundsInParent().toFloat() * scale).getSmallestIntegerContainer().expanded (1);
-                    g.setColour (juce::Colours::black);
-                    g.fillRect (area);
-                    g2.setColour (juce::Colours::black);
-                    g2.fillRect (area);
-                }
-            }
-            EXPECT_EQ (render.difference (reference, 0).pixels, 0) << "pass " << pass << " " << render.difference (reference, 0).bounds.toString();
-        }
     }
 }
 } // namespace
