@@ -1,6 +1,8 @@
 // The sample path, background loading on the module's loader thread, and the path in the state.
 #include "engine/VantrelProcessor.h"
 
+#include "engine/SamplePaths.h"
+
 #include <juce_events/juce_events.h>
 
 namespace vantrel
@@ -9,25 +11,6 @@ namespace
 {
 const juce::Identifier sampleProperty { "sample" };
 constexpr double maxSampleSeconds = 600.0;
-
-// The file a stored path names. Only a full path counts: a relative one (or "~") from a state
-// or preset would resolve against whatever the host's working folder happens to be.
-bool isFullPath (const juce::String& path)
-{
-   #if JUCE_WINDOWS
-    return juce::File::isAbsolutePath (path);
-   #else
-    return path.startsWithChar ('/');
-   #endif
-}
-
-// The last path component, with its extension, of any stored path.
-juce::String fileNameOf (const juce::String& path)
-{
-    if (isFullPath (path))
-        return juce::File (path).getFileName();
-    return path.trimCharactersAtEnd ("/\\").fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
-}
 } // namespace
 
 SampleLoaderPool& VantrelProcessor::loaderPool()
@@ -116,7 +99,7 @@ void VantrelProcessor::startRequest (const juce::String& path)
         return;
     }
 
-    const bool full = isFullPath (path);
+    const bool full = isFullSamplePath (path);
     const juce::File file (full ? path : juce::String());
     if (full && file.existsAsFile())
     {
@@ -128,7 +111,7 @@ void VantrelProcessor::startRequest (const juce::String& path)
     }
 
     loading = false;
-    loadError = "Missing file: " + fileNameOf (path);
+    loadError = "Missing file: " + sampleFileName (path);
     sampleHolder.publish (nullptr);
     sendChangeMessage();
 }

@@ -34,6 +34,17 @@ Section mediumRow (const char* id, const char* title, std::vector<Cell> cells)
 }
 } // namespace
 
+std::map<juce::String, juce::String> labelMap()
+{
+    return {
+        { "length", "Length" },   { "octchance", "Octave" }, { "jump", "Jump" },     { "reverse", "Reverse" },
+        { "rsize", "Size" },      { "rdecay", "Decay" },     { "rmix", "Mix" },      { "dfb", "Feedback" },
+        { "dmix", "Mix" },        { "history", "Live Hist" }, { "keytrack", "Key Trk" }, { "l1rate", "Rate" },
+        { "l2rate", "Rate" },     { "l1depth", "Depth" },    { "l2depth", "Depth" }, { "l1sync", "Sync" },
+        { "l2sync", "Sync" },
+    };
+}
+
 Section lfoSection (int n)
 {
     const auto number = juce::String (n);

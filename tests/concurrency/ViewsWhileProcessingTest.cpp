@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
 
 namespace
 {
@@ -33,21 +31,13 @@ TEST (ViewsWhileProcessing, TickAndPaintWhileTheAudioThreadPublishes)
     juce::Image zoneImage (juce::Image::ARGB, 756, 164, true), stepImage (juce::Image::ARGB, 164, 164, true),
         scopeImage (juce::Image::ARGB, 200, 48, true);
 
-    std::atomic<bool> stop { false };
-    std::atomic<int> blocks { 0 };
-    std::thread audio ([&] {
-        while (! stop.load())
-        {
-            busy.block();
-            blocks.fetch_add (1);
-            std::this_thread::yield();
-        }
-    });
+    testsupport::BusyAudioThread audio (busy);
 
     int frames = 0;
     size_t mostTrails = 0;
+    // Two seconds, and at least ten frames however slow a checking build on a busy machine paints.
     const auto end = juce::Time::getMillisecondCounterHiRes() + 2000.0;
-    while (juce::Time::getMillisecondCounterHiRes() < end)
+    while (juce::Time::getMillisecondCounterHiRes() < end || frames < 10)
     {
         for (rv::AnimatedComponent* view : { (rv::AnimatedComponent*) &zone, (rv::AnimatedComponent*) &steps,
                                              (rv::AnimatedComponent*) &scope1, (rv::AnimatedComponent*) &scope2 })
@@ -62,10 +52,9 @@ TEST (ViewsWhileProcessing, TickAndPaintWhileTheAudioThreadPublishes)
         if (frames % 40 == 0)
             processor.getParameter ("source")->setValueNotifyingHost (frames % 80 == 0 ? 0.0f : 1.0f);
     }
-    stop.store (true);
-    audio.join();
+    const int blocks = audio.stop();
 
-    EXPECT_GT (blocks.load(), 10);
+    EXPECT_GT (blocks, 10);
     EXPECT_GT (frames, 5);
     EXPECT_GT (mostTrails, 0u) << "the jumps reached the zone waveform";
 }

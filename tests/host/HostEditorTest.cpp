@@ -2,6 +2,8 @@
 // back, resized through the view's size constraint, and opened again and again while audio runs.
 #include "HostTool.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,9 +32,31 @@ struct PictureCase
     int width, height;
 };
 
+/** How many pixels of the picture inside the area (in the editor's units, at the scale) are
+    brighter than a dark panel or backdrop. */
+int brightPixels (const juce::Image& picture, juce::Rectangle<float> area, float scale)
+{
+    const auto pixels = (area * scale).toNearestInt().getIntersection (picture.getBounds());
+    int count = 0;
+    for (int y = pixels.getY(); y < pixels.getBottom(); ++y)
+        for (int x = pixels.getX(); x < pixels.getRight(); ++x)
+            count += picture.getPixelAt (x, y).getPerceivedBrightness() > 0.45f ? 1 : 0;
+    return count;
+}
+
+/** The product editor's section frames (x, y, width) as its layout solves them. */
+struct Frame
+{
+    const char* title;
+    float x, y, w;
+};
+const Frame frames[] = { { "Gate", 12, 268, 304 },  { "LFO 1", 324, 268, 304 }, { "LFO 2", 636, 268, 304 }, { "Delay", 12, 492, 276 },
+                         { "Reverb", 12, 626, 276 }, { "Zone", 296, 492, 276 },  { "Jump", 296, 626, 276 },  { "Filter", 580, 492, 360 },
+                         { "Play", 580, 626, 216 },  { "Output", 804, 626, 136 } };
+
 TEST (HostEditor, ThePictureReadBackIsTheWholeEditor)
 {
-    const PictureCase cases[] = { { "1", 900, 956 }, { "2", 1800, 1912 } };
+    const PictureCase cases[] = { { "1", 952, 776 }, { "2", 1904, 1552 } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (std::string ("scale ") + c.scale);
@@ -47,26 +71,48 @@ TEST (HostEditor, ThePictureReadBackIsTheWholeEditor)
         EXPECT_EQ (pngSize (png), std::make_pair (c.width, c.height));
         // Backdrop, header, controls and help bar: far from one flat colour.
         EXPECT_GT (run.number ("editor.image_colours"), 100.0);
+        const auto picture = juce::ImageFileFormat::loadFrom (png);
+        ASSERT_TRUE (picture.isValid());
+        const float scale = (float) c.width / 952.0f;
+        // Each section's title in its frame's title row, the gaps between the frames dark.
+        for (const auto& frame : frames)
+        {
+            EXPECT_GT (brightPixels (picture, { frame.x + 12.0f, frame.y + 4.0f, 48.0f, 16.0f }, scale), 10) << frame.title;
+            EXPECT_EQ (brightPixels (picture, { frame.x - 6.0f, frame.y + 30.0f, 4.0f, 60.0f }, scale), 0) << frame.title;
+        }
+        // The source bar's texts inside (12, 48, 928, 40), nothing bright just below it.
+        EXPECT_GT (brightPixels (picture, { 12.0f, 48.0f, 928.0f, 40.0f }, scale), 200);
+        EXPECT_EQ (brightPixels (picture, { 12.0f, 89.0f, 928.0f, 6.0f }, scale), 0);
         EXPECT_GE (run.number ("editor.display_hz"), 0.0) << "0 when the display names no rate (Xvfb)";
         EXPECT_GE (run.number ("editor.message_cpu_percent"), 0.0);
     }
 }
 
-TEST (HostEditor, TheSizeConstraintKeepsTheAspect)
+TEST (HostEditor, TheSizeConstraintKeepsTheAspectWithinItsLimits)
 {
-    const auto run = hosttest::runHost ({ "editor", "--size", "1350x1000", "--settle", "0.3", "--seconds", "0.1" });
-    ASSERT_TRUE (run.passed()) << run.output;
-    EXPECT_NEAR (run.number ("editor.width"), 942.0, 1.0);
-    EXPECT_NEAR (run.number ("editor.height"), 1000.0, 1.0);
+    struct SizeCase
+    {
+        const char* proposed;
+        double width, height;
+    };
+    // JUCE rounds the constrained size up: one pixel either way.
+    for (const auto& c : { SizeCase { "1428x1500", 1428, 1164 }, SizeCase { "1350x1000", 1227, 1000 },
+                           SizeCase { "100x100", 572, 466 }, SizeCase { "5000x5000", 2380, 1940 } })
+    {
+        const auto run = hosttest::runHost ({ "editor", "--size", c.proposed, "--settle", "0.2", "--seconds", "0.1" });
+        ASSERT_TRUE (run.passed()) << run.output;
+        EXPECT_NEAR (run.number ("editor.width"), c.width, 1.0) << c.proposed;
+        EXPECT_NEAR (run.number ("editor.height"), c.height, 1.0) << c.proposed;
+    }
 }
 
 TEST (HostEditor, OpeningAndClosingWhileProcessingLeavesTheAudioClean)
 {
-    // Live input, so the output carries the noise through the effect.
-    const auto run = hosttest::runHost (
-        { "editor", "--cycles", "10", "--process", "--param", "source=Live", "--settle", "0.1", "--seconds", "0.1" });
+    // A Live program, so the output carries the tone through the effect.
+    const auto run = hosttest::runHost ({ "editor", "--cycles", "50", "--process", "--program", "Live Stutter Gate", "--input",
+                                          "sine:220", "--settle", "0.05", "--seconds", "0.05" });
     ASSERT_TRUE (run.passed()) << run.output;
-    EXPECT_EQ (run.get ("editor.cycles"), "10");
+    EXPECT_EQ (run.get ("editor.cycles"), "50");
     EXPECT_EQ (run.get ("output.nan"), "0");
     EXPECT_EQ (run.get ("output.inf"), "0");
     EXPECT_GT (run.number ("render.seconds"), 1.0);

@@ -2,8 +2,10 @@
 
 #include "engine/VantrelProcessor.h"
 
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 namespace testsupport
 {
@@ -61,5 +63,39 @@ private:
 
     juce::AudioBuffer<float> buffer;
     juce::MidiBuffer notes;
+};
+
+/** An audio thread rendering the busy processor's blocks one after another until stopped. */
+class BusyAudioThread
+{
+public:
+    explicit BusyAudioThread (BusyProcessor& busyToRun)
+        : thread ([this, &busyToRun]
+                  {
+                      while (! stopping.load())
+                      {
+                          busyToRun.block();
+                          rendered.fetch_add (1);
+                          std::this_thread::yield();
+                      }
+                  })
+    {
+    }
+
+    ~BusyAudioThread() { stop(); }
+
+    /** Stops and joins the thread; returns how many blocks it rendered. */
+    int stop()
+    {
+        stopping.store (true);
+        if (thread.joinable())
+            thread.join();
+        return rendered.load();
+    }
+
+private:
+    std::atomic<bool> stopping { false };
+    std::atomic<int> rendered { 0 };
+    std::thread thread;
 };
 } // namespace testsupport
