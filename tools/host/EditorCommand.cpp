@@ -188,6 +188,10 @@ int runEditor (const CommandLine& args)
         {
             // The plug-in paints its view on the run loop the host lends it, in its own time: a
             // busy machine may still show the empty window. Wait up to 5 s for the first paint.
+            // X keeps no pixels of a covered window: raise it over any window opened since, and
+            // let it repaint what was covered.
+            editor->toFront (false);
+            pumpMessages (150);
             picture = captureWindow (*editor);
             for (int wait = 0; wait < 50 && (! picture.isValid() || distinctColours (picture) < 2); ++wait)
             {
