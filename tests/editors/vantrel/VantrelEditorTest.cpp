@@ -407,11 +407,9 @@ TEST_F (EditorFixture, TheMenuAndTheDialogOpenAndLateResultsDoNothing)
     {
         // A focused window, as an editor's: JUCE dismisses menus of a process that holds no focus.
         kit_testing::DesktopWindow window (*editor, { 40, 40, 952, 776 });
-        ASSERT_TRUE (kit_testing::DesktopWindow::focus (*editor));
         auto* name = dynamic_cast<juce::Button*> (&item ("name"));
         ASSERT_NE (name, nullptr);
-        name->triggerClick();
-        testsupport::pumpMessages (50);
+        EXPECT_NE (kit_testing::DesktopWindow::openMenu (*editor, [name] { name->triggerClick(); }), nullptr) << "the menu's window";
         EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
         testsupport::drainMessages();
         EXPECT_EQ (processor->getSamplePath(), "") << "dismissing changes nothing";
