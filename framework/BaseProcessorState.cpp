@@ -44,7 +44,16 @@ std::unique_ptr<juce::XmlElement> xmlFromBlob (const void* data, int sizeInBytes
     if (length <= 0 || ! juce::CharPointer_UTF8::isValidString (text, textLength))
         return {};
 
-    return parseUntrustedXml (juce::String::fromUTF8 (text, textLength), maxNestingDepth);
+    auto xml = parseUntrustedXml (juce::String::fromUTF8 (text, textLength), maxNestingDepth);
+    if (xml == nullptr)
+        return {};
+
+    // What a save would write must read back the same: JUCE's UTF-8 reader also takes overlong
+    // forms, which can make names that its writer then puts out as text no parser accepts.
+    const auto again = parseUntrustedXml (xml->toString(), maxNestingDepth);
+    if (again == nullptr || ! again->isEquivalentTo (xml.get(), false))
+        return {};
+    return xml;
 }
 
 // JUCE's tree reads an attribute "base64:x" as binary data named x, which no state holds, and

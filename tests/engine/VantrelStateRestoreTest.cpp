@@ -89,3 +89,20 @@ TEST (HostRestore, SwitchesAndChoicesSetInsideAStepReadBackTheSavedValue)
 }
 
 } // namespace
+
+// A blob whose element name holds an overlong UTF-8 form (0xC1 0xB2): JUCE reads it, but what a
+// save then writes no parser reads, so the state would be lost at the next session.
+TEST (HostRestore, ABlobWhoseSaveWouldNotReadBackIsRefused)
+{
+    juce::MemoryBlock blob;
+    ASSERT_TRUE (juce::File (JOSTREL_TEST_DATA_DIR).getSiblingFile ("fuzz").getChildFile ("corpus/state/overlong-utf8-name").loadFileAsData (blob));
+
+    vantrel::VantrelProcessor processor;
+    processor.setStateInformation (blob.getData(), (int) blob.getSize());
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("PARAMS"));
+}
