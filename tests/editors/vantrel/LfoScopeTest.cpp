@@ -72,6 +72,10 @@ TEST_P (ScopeRepaints, OnlyWhileSomethingVisibleMoves)
     kit_testing::DesktopWindow window (scope, { 1300, 1600, 216, 48 });
     show (0.1f, 0.2f);
     testsupport::pumpMessages (40);
+    // The first paint of a new window may come late on a busy machine: wait for it.
+    for (int waited = 0; waited < 1000 && scope.paints == 0; waited += 5)
+        testsupport::pumpMessages (5);
+    testsupport::pumpMessages (40);
     scope.paints = 0;
     for (int i = 1; i <= 4; ++i)
     {

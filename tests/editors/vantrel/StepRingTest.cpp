@@ -111,6 +111,10 @@ TEST_F (RingFixture, RepaintsOnceWhenItFallsIdle)
     show (0, 0.8f, 0.1f);
     show (1, 0.8f, 0.2f);
     testsupport::pumpMessages (40);
+    // The first paint of a new window may come late on a busy machine: wait for it.
+    for (int waited = 0; waited < 1000 && ring.paints == 0; waited += 5)
+        testsupport::pumpMessages (5);
+    testsupport::pumpMessages (40);
     ring.paints = 0;
     ring.tick (0.3);
     testsupport::pumpMessages (40);

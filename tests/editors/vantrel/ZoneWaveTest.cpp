@@ -174,6 +174,10 @@ TEST_F (ZoneFixture, RepaintsOnlyWhenSomethingVisibleChanged)
     // Away from the other tests' windows, whose exposures would repaint it.
     kit_testing::DesktopWindow window (wave, { 1300, 1500, 406, 48 });
     testsupport::pumpMessages (50);
+    // The first paint of a new window may come late on a busy machine: wait for it.
+    for (int waited = 0; waited < 1000 && wave.paints == 0; waited += 5)
+        testsupport::pumpMessages (5);
+    testsupport::pumpMessages (40);
 
     // One tick, then the messages until it painted or 300 ms passed; true when it painted.
     const auto tickPaints = [this]
