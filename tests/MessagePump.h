@@ -30,4 +30,15 @@ inline void pumpMessages (int milliseconds)
     } while (juce::Time::getMillisecondCounter() < end);
     drainMessages();
 }
+
+/** Runs the message loop until the condition holds or about limit milliseconds passed; returns
+    the condition. Message thread only. */
+template <typename Condition>
+bool pumpUntil (Condition&& condition, int limit)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+    while (! condition() && (int) (juce::Time::getMillisecondCounter() - start) < limit)
+        pumpMessages (5);
+    return condition();
+}
 } // namespace testsupport

@@ -336,15 +336,6 @@ struct CountingBar : rv::HelpBar
     int paints = 0, ticks = 0;
 };
 
-/** Pumps messages until the condition holds or the time is up. */
-template <typename Condition>
-void pumpUntil (Condition&& condition, int limit)
-{
-    const auto start = juce::Time::getMillisecondCounter();
-    while (! condition() && (int) (juce::Time::getMillisecondCounter() - start) < limit)
-        testsupport::pumpMessages (5);
-}
-
 /** An editor with a knob, a button and the bar. */
 struct Editor : juce::Component
 {
@@ -374,7 +365,7 @@ struct Editor : juce::Component
         kit_testing::movePointer (target);
         for (int nudge = 1; nudge <= 50 && ! isUnder (underPointer()); ++nudge)
         {
-            pumpUntil ([&] { return isUnder (underPointer()); }, 100);
+            testsupport::pumpUntil ([&] { return isUnder (underPointer()); }, 100);
             if (! isUnder (underPointer()))
                 kit_testing::movePointer (target.translated (nudge % 2, 0));
         }
@@ -384,7 +375,7 @@ struct Editor : juce::Component
     void waitForTitle (const juce::String& title)
     {
         const int start = bar.ticks;
-        pumpUntil ([&] { return bar.getTitle() == title || bar.ticks - start > 4; }, 5000);
+        testsupport::pumpUntil ([&] { return bar.getTitle() == title || bar.ticks - start > 4; }, 5000);
         testsupport::pumpMessages (100);
     }
 

@@ -73,8 +73,7 @@ TEST_P (ScopeRepaints, OnlyWhileSomethingVisibleMoves)
     show (0.1f, 0.2f);
     testsupport::pumpMessages (40);
     // The first paint of a new window may come late on a busy machine: wait for it.
-    for (int waited = 0; waited < 1000 && scope.paints == 0; waited += 5)
-        testsupport::pumpMessages (5);
+    testsupport::pumpUntil ([this] { return scope.paints > 0; }, 1000);
     testsupport::pumpMessages (40);
     scope.paints = 0;
     for (int i = 1; i <= 4; ++i)
@@ -82,8 +81,7 @@ TEST_P (ScopeRepaints, OnlyWhileSomethingVisibleMoves)
         show (0.1f + 0.1f * (float) i, 0.2f + 0.1f * (float) i);
         testsupport::pumpMessages (20);
     }
-    for (int waited = 0; waited < 300 && scope.paints == 0; waited += 5)
-        testsupport::pumpMessages (5);
+    testsupport::pumpUntil ([this] { return scope.paints > 0; }, 300);
     EXPECT_EQ (scope.paints > 0, GetParam().repaints);
 }
 

@@ -112,16 +112,14 @@ TEST_F (RingFixture, RepaintsOnceWhenItFallsIdle)
     show (1, 0.8f, 0.2f);
     testsupport::pumpMessages (40);
     // The first paint of a new window may come late on a busy machine: wait for it.
-    for (int waited = 0; waited < 1000 && ring.paints == 0; waited += 5)
-        testsupport::pumpMessages (5);
+    testsupport::pumpUntil ([this] { return ring.paints > 0; }, 1000);
     testsupport::pumpMessages (40);
     ring.paints = 0;
     ring.tick (0.3);
     testsupport::pumpMessages (40);
     EXPECT_EQ (ring.paints, 0);
     ring.tick (0.3);
-    for (int waited = 0; waited < 300 && ring.paints == 0; waited += 5)
-        testsupport::pumpMessages (5);
+    testsupport::pumpUntil ([this] { return ring.paints > 0; }, 300);
     testsupport::pumpMessages (40);
     EXPECT_EQ (ring.paints, 1);
     for (int i = 0; i < 3; ++i)

@@ -175,8 +175,7 @@ TEST_F (ZoneFixture, RepaintsOnlyWhenSomethingVisibleChanged)
     kit_testing::DesktopWindow window (wave, { 1300, 1500, 406, 48 });
     testsupport::pumpMessages (50);
     // The first paint of a new window may come late on a busy machine: wait for it.
-    for (int waited = 0; waited < 1000 && wave.paints == 0; waited += 5)
-        testsupport::pumpMessages (5);
+    testsupport::pumpUntil ([this] { return wave.paints > 0; }, 1000);
     testsupport::pumpMessages (40);
 
     // One tick, then the messages until it painted or 300 ms passed; true when it painted.
@@ -184,9 +183,7 @@ TEST_F (ZoneFixture, RepaintsOnlyWhenSomethingVisibleChanged)
     {
         const int before = wave.paints;
         wave.tick (0.016);
-        for (int waited = 0; waited < 300 && wave.paints == before; waited += 5)
-            testsupport::pumpMessages (5);
-        return wave.paints > before;
+        return testsupport::pumpUntil ([&] { return wave.paints > before; }, 300);
     };
 
     wave.paints = 0;
