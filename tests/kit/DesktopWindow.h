@@ -57,13 +57,16 @@ public:
             if (! focus (owner))
                 continue;
             open();
-            for (int wait = 0; wait < 50; ++wait)
+            juce::Component* menu = nullptr;
+            const auto shown = [&]
             {
-                testsupport::pumpMessages (10);
-                for (int i = 0; i < desktop.getNumComponents(); ++i)
+                for (int i = 0; i < desktop.getNumComponents() && menu == nullptr; ++i)
                     if (auto* c = desktop.getComponent (i); c != owner.getTopLevelComponent() && c->isShowing())
-                        return c;
-            }
+                        menu = c;
+                return menu != nullptr;
+            };
+            if (testsupport::pumpUntil (shown, 500))
+                return menu;
             juce::PopupMenu::dismissAllActiveMenus();
             testsupport::drainMessages();
         }
