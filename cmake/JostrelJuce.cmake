@@ -1,36 +1,44 @@
+# jostrel_add_juce (target MODULES module... DEFINITIONS definition...) compiles the given JUCE
+# modules once into a static library with the given settings; whatever links it compiles against
+# the module headers with the same settings, without compiling the modules again.
+function(jostrel_add_juce target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "MODULES;DEFINITIONS")
+    add_library(${target} STATIC)
+    list(TRANSFORM arg_MODULES PREPEND juce:: OUTPUT_VARIABLE modules)
+    target_link_libraries(${target}
+        PRIVATE ${modules} jostrel_codecs
+        PUBLIC juce::juce_recommended_config_flags)
+    # The settings JUCE is built with; whatever includes its headers must see the same ones.
+    target_compile_definitions(${target} PUBLIC ${arg_DEFINITIONS})
+    # The module headers and the modules' own definitions (JUCE_MODULE_AVAILABLE_..., the global
+    # settings flag) for the targets above, without the module sources that linking them would
+    # compile.
+    target_include_directories(${target} INTERFACE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target} INTERFACE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+    jostrel_no_unity(${target})
+endfunction()
+
 # JUCE's modules, compiled once into jostrel_juce for everything built here: the plug-in, the
 # tests, the benchmarks and the fuzz targets. The product's own layers compile against its headers
 # and settings and link it, so every binary carries one copy of JUCE built one way.
-add_library(jostrel_juce STATIC)
-
-target_link_libraries(jostrel_juce
-    PRIVATE
-        juce::juce_core
-        juce::juce_events
-        juce::juce_data_structures
-        juce::juce_graphics
-        juce::juce_gui_basics
-        juce::juce_audio_basics
-        juce::juce_audio_formats
-        juce::juce_audio_processors
-        jostrel_codecs
-    PUBLIC
-        juce::juce_recommended_config_flags)
-
-# The settings JUCE is built with; whatever includes its headers must see the same ones.
-target_compile_definitions(jostrel_juce PUBLIC
-    JUCE_WEB_BROWSER=0
-    JUCE_USE_CURL=0
-    JUCE_VST3_CAN_REPLACE_VST2=0
-    JUCE_USE_MP3AUDIOFORMAT=1
-    JUCE_DISPLAY_SPLASH_SCREEN=0
-    JUCE_REPORT_APP_USAGE=0
-    JUCE_MODAL_LOOPS_PERMITTED=0)
-
-# The module headers and the modules' own definitions (JUCE_MODULE_AVAILABLE_..., the global
-# settings flag) for the layers above, without the module sources that linking them would compile.
-target_include_directories(jostrel_juce INTERFACE $<TARGET_PROPERTY:jostrel_juce,INCLUDE_DIRECTORIES>)
-target_compile_definitions(jostrel_juce INTERFACE $<TARGET_PROPERTY:jostrel_juce,COMPILE_DEFINITIONS>)
+jostrel_add_juce(jostrel_juce
+    MODULES
+        juce_core
+        juce_events
+        juce_data_structures
+        juce_graphics
+        juce_gui_basics
+        juce_audio_basics
+        juce_audio_formats
+        juce_audio_processors
+    DEFINITIONS
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=0
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        JUCE_USE_MP3AUDIOFORMAT=1
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_REPORT_APP_USAGE=0
+        JUCE_MODAL_LOOPS_PERMITTED=0)
 
 # Only the plug-in's factory leaves the bundle.
 set_target_properties(jostrel_juce PROPERTIES CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden

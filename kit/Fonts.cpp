@@ -60,6 +60,11 @@ juce::Typeface::Ptr regularTypeface()
     return archivoRegular().get();
 }
 
+juce::Font regularFont (float height)
+{
+    return makeFont (regularTypeface(), height, juce::Font::plain);
+}
+
 juce::Typeface::Ptr mediumTypeface()
 {
     return archivoMedium().get();

@@ -23,6 +23,9 @@ juce::Typeface::Ptr titleTypeface();   // Archivo Expanded SemiBold
 juce::Typeface::Ptr monoTypeface();    // JetBrains Mono Regular
 juce::Typeface::Ptr monoMediumTypeface();
 
+/** Archivo Regular, plain when it falls back. */
+juce::Font regularFont (float height);
+
 /** Archivo Expanded SemiBold, for the effect's title; its fallback is a bold default font. */
 juce::Font titleFont (float height);
 juce::Font titleFont (float height, const juce::Typeface::Ptr& face);

@@ -1,5 +1,7 @@
 #include "kit/KnobBody.h"
 
+#include "kit/Palette.h"
+
 #include <KitData.h>
 
 #include <cmath>
@@ -15,11 +17,6 @@ constexpr size_t cachedSizesBeforeClear = 48;
 int clampSize (int size)
 {
     return juce::jlimit (smallestBody, largestBody, size);
-}
-
-juce::Colour alpha (juce::Colour colour, float fraction)
-{
-    return colour.withAlpha ((juce::uint8) juce::roundToInt (juce::jlimit (0.0f, 1.0f, fraction) * 255.0f));
 }
 
 juce::Rectangle<float> disc (juce::Point<float> centre, float radius)
@@ -161,11 +158,11 @@ void paintKnobBody (juce::Graphics& g, juce::Point<float> centre, float u, bool 
         juce::Path arc;
         arc.addCentredArc (cx, cy, 21.6f * u, 21.6f * u, 0.0f, (0.4f + 1.05f * (float) j / 12.0f) * pi,
                            (0.4f + 1.05f * (float) (j + 1) / 12.0f) * pi, true);
-        g.setColour (alpha (juce::Colours::black, 0.35f + 0.6f * std::sin (((float) j + 0.5f) * pi / 12.0f)));
+        g.setColour (withOpacity (juce::Colours::black, 0.35f + 0.6f * std::sin (((float) j + 0.5f) * pi / 12.0f)));
         g.strokePath (arc, shading);
     }
 
-    const auto warm = alpha (juce::Colour (0xFFE6A56Eu).interpolatedWith (juce::Colours::white, 0.4f), small ? 0.85f : 0.7f);
+    const auto warm = withOpacity (juce::Colour (0xFFE6A56Eu).interpolatedWith (juce::Colours::white, 0.4f), small ? 0.85f : 0.7f);
     g.setGradientFill (juce::ColourGradient (warm, cx - 0.7f * e, cy - 0.7f * e, transparentWhite, cx + 0.15f * e, cy + 0.15f * e, false));
     g.drawEllipse (disc (centre, e - 0.3f * u), juce::jmax (0.7f * u, 0.7f));
 
@@ -174,7 +171,7 @@ void paintKnobBody (juce::Graphics& g, juce::Point<float> centre, float u, bool 
         juce::Graphics::ScopedSaveState saved (g);
         g.reduceClipRegion (discPath (centre, r));
 
-        juce::ColourGradient shade (alpha (juce::Colour (0xFF3D3A37u), small ? 0.95f : 0.85f), cx - 0.4f * r, cy - 0.5f * r,
+        juce::ColourGradient shade (withOpacity (juce::Colour (0xFF3D3A37u), small ? 0.95f : 0.85f), cx - 0.4f * r, cy - 0.5f * r,
                                     juce::Colour (0x000E0D0Du), cx - 0.4f * r + 1.45f * r, cy - 0.5f * r, true);
         shade.addColour (0.45, juce::Colour (0xFF2A2826u).withAlpha ((juce::uint8) 0x73));
         g.setGradientFill (shade);

@@ -3,6 +3,7 @@
 #include "kit/KnobBody.h"
 #include "kit/KnobStyle.h"
 #include "kit/PaintGuards.h"
+#include "kit/Palette.h"
 #include "kit/ThemeHelpers.h"
 
 #include <cmath>
@@ -14,11 +15,6 @@ namespace
 const juce::Colour cream { 0xFFF3E7D8u };
 const juce::Colour sage { 0xFF8FB88Du };
 const juce::Colour grey { 0xFF6D665Eu };
-
-juce::Colour alpha (juce::Colour colour, float fraction)
-{
-    return colour.withAlpha ((juce::uint8) juce::roundToInt (juce::jlimit (0.0f, 1.0f, fraction) * 255.0f));
-}
 
 float clamp01 (float x)
 {
@@ -65,7 +61,7 @@ void paintTicksAndShadows (juce::Graphics& g, const Dial& dial, const KnobState&
     const float d = dial.d;
     const float defaultAngle = dial.angleAt (state.defaultPosition);
 
-    g.setColour (state.hot ? juce::Colour (0xFFA09689u) : alpha (grey, 0.7f));
+    g.setColour (state.hot ? juce::Colour (0xFFA09689u) : withOpacity (grey, 0.7f));
     const juce::PathStrokeType tick (juce::jmax (d, hairline), juce::PathStrokeType::curved, juce::PathStrokeType::butt);
     for (const float angle : { dial.startAngle, dial.endAngle })
         if (std::abs (angle - defaultAngle) >= 0.05f)
@@ -73,23 +69,23 @@ void paintTicksAndShadows (juce::Graphics& g, const Dial& dial, const KnobState&
 
     const float t = juce::jmax (2.3f * d, 1.8f);
     const juce::Colour amberLight (0xFFE6A56Eu);
-    dial.dot (g, defaultAngle, 26.4f * d + t / 2.0f, t, state.atDefault ? amberLight.interpolatedWith (cream, 0.5f) : alpha (amberLight, 0.45f));
+    dial.dot (g, defaultAngle, 26.4f * d + t / 2.0f, t, state.atDefault ? amberLight.interpolatedWith (cream, 0.5f) : withOpacity (amberLight, 0.45f));
 
     const auto& c = dial.centre;
-    g.setGradientFill (juce::ColourGradient (alpha (juce::Colours::black, 0.2f), 0.0f, c.y - 23.4f * d,
-                                             alpha (juce::Colours::black, 0.55f), 0.0f, c.y + 23.4f * d, false));
+    g.setGradientFill (juce::ColourGradient (withOpacity (juce::Colours::black, 0.2f), 0.0f, c.y - 23.4f * d,
+                                             withOpacity (juce::Colours::black, 0.55f), 0.0f, c.y + 23.4f * d, false));
     g.fillEllipse (c.x - 23.4f * d, c.y - 23.4f * d, 46.8f * d, 46.8f * d);
 
     const auto shadowCentre = c.translated (0.9f * d, 2.2f * d);
-    juce::ColourGradient under (alpha (juce::Colours::black, 0.85f), shadowCentre.x, shadowCentre.y, alpha (juce::Colours::black, 0.0f),
+    juce::ColourGradient under (withOpacity (juce::Colours::black, 0.85f), shadowCentre.x, shadowCentre.y, withOpacity (juce::Colours::black, 0.0f),
                                 shadowCentre.x + 25.2f * d, shadowCentre.y, true);
-    under.addColour (0.8, alpha (juce::Colours::black, 0.6f));
+    under.addColour (0.8, withOpacity (juce::Colours::black, 0.6f));
     g.setGradientFill (under);
     g.fillEllipse (shadowCentre.x - 25.2f * d, shadowCentre.y - 25.2f * d, 50.4f * d, 50.4f * d);
 
     juce::Path rim;
     rim.addCentredArc (c.x, c.y, 23.4f * d, 23.4f * d, 0.0f, -2.2f, 0.6f, true);
-    g.setColour (alpha (juce::Colours::white, 0.05f));
+    g.setColour (withOpacity (juce::Colours::white, 0.05f));
     g.strokePath (rim, juce::PathStrokeType (juce::jmax (0.7f * d, 0.6f), juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 }
 
@@ -102,10 +98,10 @@ void paintTrack (juce::Graphics& g, const Dial& dial)
         juce::Colour colour;
     };
     const Ring rings[] = {
-        { 25.2f * d, 3.48f * d, alpha (juce::Colours::black, 0.55f) },
-        { 27.072f * d, juce::jmax (0.6f * d, 0.6f), alpha (juce::Colours::white, 0.06f) },
+        { 25.2f * d, 3.48f * d, withOpacity (juce::Colours::black, 0.55f) },
+        { 27.072f * d, juce::jmax (0.6f * d, 0.6f), withOpacity (juce::Colours::white, 0.06f) },
         { 25.2f * d, 2.4f * d, juce::Colour (0xFF363840u) },
-        { 24.48f * d, 0.96f * d, alpha (juce::Colours::black, 0.16f) },
+        { 24.48f * d, 0.96f * d, withOpacity (juce::Colours::black, 0.16f) },
     };
     for (const auto& ring : rings)
         strokeArc (g, dial.centre, ring.radius, ring.width, dial.startAngle, dial.endAngle, ring.colour);
@@ -120,7 +116,7 @@ void paintValueArc (juce::Graphics& g, const Dial& dial, const KnobState& state,
     juce::Colour colour = state.bypassed           ? grey
                           : state.arcColour        ? *state.arcColour
                           : large                  ? juce::Colour (0xFFD4874Bu)
-                                                   : alpha (juce::Colour (0xFFC6A57Au), 0.85f);
+                                                   : withOpacity (juce::Colour (0xFFC6A57Au), 0.85f);
     if (state.active)
         colour = colour.brighter (0.15f);
     else if (state.hot)
@@ -130,7 +126,7 @@ void paintValueArc (juce::Graphics& g, const Dial& dial, const KnobState& state,
     const float from = dial.angleAt (state.originPosition), to = dial.angleAt (state.position);
     if (! state.bypassed)
         for (int i = 0; i < 5; ++i)
-            strokeArcBetween (g, dial.centre, radius, width, from, to, alpha (colour, large ? 0.06f : 0.03f), 1.2f + 0.25f * (float) i);
+            strokeArcBetween (g, dial.centre, radius, width, from, to, withOpacity (colour, large ? 0.06f : 0.03f), 1.2f + 0.25f * (float) i);
 
     strokeArcBetween (g, dial.centre, radius, width, from, to, colour, 0.85f);
     strokeArcBetween (g, dial.centre, radius, width, to - 0.35f * (to - from), to, colour.interpolatedWith (cream, 0.25f).withAlpha (0.6f), 0.85f);
@@ -143,12 +139,12 @@ void paintVaryRange (juce::Graphics& g, const Dial& dial, const KnobState& state
         return;
 
     const float d = dial.d, radius = 29.2f * d, width = juce::jmax (1.6f * d, 1.2f);
-    strokeArc (g, dial.centre, radius, width, dial.startAngle, dial.endAngle, alpha (juce::Colours::white, 0.07f));
+    strokeArc (g, dial.centre, radius, width, dial.startAngle, dial.endAngle, withOpacity (juce::Colours::white, 0.07f));
 
     const float low = dial.angleAt (clamp01 (state.position - state.varyRange));
     const float high = dial.angleAt (clamp01 (state.position + state.varyRange));
-    strokeArcBetween (g, dial.centre, radius, width, low, high, alpha (sage, 0.18f), 2.2f);
-    strokeArcBetween (g, dial.centre, radius, width, low, high, alpha (sage, state.enabled ? 1.0f : 0.5f), 1.0f);
+    strokeArcBetween (g, dial.centre, radius, width, low, high, withOpacity (sage, 0.18f), 2.2f);
+    strokeArcBetween (g, dial.centre, radius, width, low, high, withOpacity (sage, state.enabled ? 1.0f : 0.5f), 1.0f);
     dial.dot (g, dial.angleAt (clamp01 (state.position + state.varyLive * state.varyRange)), radius, 3.0f * d, sage.brighter (0.6f));
 }
 
@@ -182,7 +178,7 @@ void paintModulation (juce::Graphics& g, const Dial& dial, const KnobState& stat
 void paintPointerAndFocus (juce::Graphics& g, const Dial& dial, const KnobState& state, float hairline)
 {
     const float d = dial.d, v = dial.angleAt (state.position);
-    g.setColour (alpha (juce::Colours::black, 0.7f));
+    g.setColour (withOpacity (juce::Colours::black, 0.7f));
     dial.radialLine (g, v, 8.0f * d, 17.6f * d,
                      juce::PathStrokeType (juce::jmax (3.0f * d, 1.6f), juce::PathStrokeType::curved, juce::PathStrokeType::rounded), 0.7f * d);
     g.setColour (state.enabled ? juce::Colour (0xFFECCFA6u) : grey);
@@ -192,7 +188,7 @@ void paintPointerAndFocus (juce::Graphics& g, const Dial& dial, const KnobState&
     if (state.focused)
     {
         const float f = juce::jmax (d, hairline), r = 30.0f * d - f / 2.0f;
-        g.setColour (alpha (juce::Colour (0xFFC9783Fu), 0.85f));
+        g.setColour (withOpacity (juce::Colour (0xFFC9783Fu), 0.85f));
         g.drawEllipse (dial.centre.x - r, dial.centre.y - r, 2.0f * r, 2.0f * r, f);
     }
 }

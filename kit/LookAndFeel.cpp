@@ -15,11 +15,6 @@ using juce::Colour;
 
 const Colour transparent { 0x00000000u };
 
-juce::Font regular (float height)
-{
-    return makeFont (regularTypeface(), height, juce::Font::plain);
-}
-
 void setColours (juce::LookAndFeel& look)
 {
     using namespace juce;
@@ -168,11 +163,11 @@ juce::Font LookAndFeel::fittedButtonFont (juce::TextButton& button, float size, 
     const float room = 0.86f * (float) button.getWidth();
     if (text.isNotEmpty() && room > 0.0f)
     {
-        const float width = regular (size).getStringWidthFloat (text);
+        const float width = regularFont (size).getStringWidthFloat (text);
         if (width > room)
             size = juce::jmax (room * size / width, floor);
     }
-    return regular (size);
+    return regularFont (size);
 }
 
 juce::Font LookAndFeel::getTextButtonFont (juce::TextButton& button, int buttonHeight)
@@ -187,12 +182,12 @@ juce::Font LookAndFeel::getAlertWindowTitleFont()
 
 juce::Font LookAndFeel::getAlertWindowMessageFont()
 {
-    return regular (12.5f);
+    return regularFont (12.5f);
 }
 
 juce::Font LookAndFeel::getAlertWindowFont()
 {
-    return regular (12.5f);
+    return regularFont (12.5f);
 }
 
 void LookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
@@ -218,7 +213,7 @@ void LookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rec
 
 juce::Font LookAndFeel::getPopupMenuFont()
 {
-    return regular (13.5f);
+    return regularFont (13.5f);
 }
 
 void LookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool down, int, int, int, int, juce::ComboBox& combo)
@@ -265,7 +260,7 @@ void LookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool d
 
 juce::Font LookAndFeel::getComboBoxFont (juce::ComboBox& combo)
 {
-    return regular (juce::jlimit (9.0f, 13.0f, (float) combo.getHeight() * 0.52f));
+    return regularFont (juce::jlimit (9.0f, 13.0f, (float) combo.getHeight() * 0.52f));
 }
 
 void LookAndFeel::positionComboBoxText (juce::ComboBox& combo, juce::Label& label)
@@ -316,7 +311,7 @@ void LookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 
 juce::Font LookAndFeel::getLabelFont (juce::Label& label)
 {
-    return regular (label.getFont().getHeight());
+    return regularFont (label.getFont().getHeight());
 }
 
 void LookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float position, float minPosition,

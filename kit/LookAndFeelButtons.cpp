@@ -56,10 +56,6 @@ Colour scaled (Colour colour, float factor)
                              (juce::uint8) ((float) colour.getBlue() * factor), colour.getAlpha());
 }
 
-juce::Font regular (float height)
-{
-    return makeFont (regularTypeface(), height, juce::Font::plain);
-}
 } // namespace
 
 void LookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool highlighted, bool down)
@@ -246,13 +242,13 @@ void LookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& butto
     if (! hasText)
         return;
     g.setColour (button.findColour (juce::ToggleButton::textColourId).withMultipliedAlpha (a));
-    g.setFont (regular (juce::jlimit (9.0f, 30.0f, juce::jmin (0.62f * h, juce::jmax (h / 22.0f, 1.0f) * 12.5f))));
+    g.setFont (regularFont (juce::jlimit (9.0f, 30.0f, juce::jmin (0.62f * h, juce::jmax (h / 22.0f, 1.0f) * 12.5f))));
     g.drawFittedText (button.getButtonText(), juce::roundToInt (tw + 9.0f), 0, juce::roundToInt (juce::jmax (w - tw - 9.0f, 0.0f)),
                       juce::roundToInt (h), juce::Justification::centredLeft, 1, 0.8f);
 }
 
 void LookAndFeel::changeToggleButtonWidthToFitText (juce::ToggleButton& button)
 {
-    button.setSize (juce::roundToInt (regular (12.5f).getStringWidthFloat (button.getButtonText())) + 36, button.getHeight());
+    button.setSize (juce::roundToInt (regularFont (12.5f).getStringWidthFloat (button.getButtonText())) + 36, button.getHeight());
 }
 } // namespace rv

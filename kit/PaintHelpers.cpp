@@ -2,6 +2,7 @@
 
 #include "kit/Fonts.h"
 #include "kit/PaintGuards.h"
+#include "kit/Palette.h"
 
 namespace rv
 {
@@ -10,11 +11,6 @@ namespace
 juce::Colour argb (juce::uint32 value)
 {
     return juce::Colour (value);
-}
-
-juce::Colour alpha (juce::Colour colour, float fraction)
-{
-    return colour.withAlpha ((juce::uint8) juce::roundToInt (juce::jlimit (0.0f, 1.0f, fraction) * 255.0f));
 }
 
 /** A vertical gradient from top to bottom of the colours. */
@@ -71,12 +67,12 @@ void paintPill (juce::Graphics& g, juce::Rectangle<float> area, float cornerRadi
     g.fillRoundedRectangle (area.translated (0.0f, s), r);
 
     const float a = active ? 0.3f : 0.06f;
-    g.setGradientFill (juce::ColourGradient (alpha (colour, a), 0.0f, area.getY(), alpha (colour, 0.4f * a), 0.0f,
+    g.setGradientFill (juce::ColourGradient (withOpacity (colour, a), 0.0f, area.getY(), withOpacity (colour, 0.4f * a), 0.0f,
                                              area.getBottom(), false));
     g.fillRoundedRectangle (area, r);
 
     const auto inner = area.reduced (juce::jmin (0.5f, area.getWidth() / 2.0f), juce::jmin (0.5f, area.getHeight() / 2.0f));
-    g.setColour (alpha (colour, active ? 0.8f : 0.24f));
+    g.setColour (withOpacity (colour, active ? 0.8f : 0.24f));
     g.drawRoundedRectangle (inner, r, juce::jmax (0.9f * s, 1.0f));
 
     if (active)
@@ -107,7 +103,7 @@ void paintPanel (juce::Graphics& g, juce::Rectangle<float> area, const juce::Str
     for (int i = 0; i < 4; ++i)
     {
         const float grow = (float) (i + 1) * s;
-        g.setColour (alpha (juce::Colours::black, 0.3f - 0.065f * (float) i));
+        g.setColour (withOpacity (juce::Colours::black, 0.3f - 0.065f * (float) i));
         g.fillRoundedRectangle (area.expanded (grow).translated (0.0f, (1.5f + 1.2f * (float) i) * s), c + grow);
     }
 

@@ -10,4 +10,9 @@ juce::Colour accentColour (int index)
                                                        palette::amberAccent, palette::rose, palette::sand };
     return accents[(size_t) (((index % 6) + 6) % 6)];
 }
+
+juce::Colour withOpacity (juce::Colour colour, float fraction)
+{
+    return colour.withAlpha ((juce::uint8) juce::roundToInt (juce::jlimit (0.0f, 1.0f, fraction) * 255.0f));
+}
 } // namespace rv

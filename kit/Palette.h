@@ -40,4 +40,8 @@ namespace rv
 {
 /** The accent at index ((index mod 6) + 6) mod 6: -1 is the sixth, 6 the first. Any thread. */
 juce::Colour accentColour (int index);
+
+/** The colour with its alpha set to the fraction (clamped to 0..1) of full, rounded to a step of
+    255. Any thread. */
+juce::Colour withOpacity (juce::Colour colour, float fraction);
 } // namespace rv

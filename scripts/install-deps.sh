@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     juce-modules-source libx11-dev libxcomposite-dev libxcursor-dev libxrender-dev pkgconf
     libflac-dev libvorbis-dev libogg-dev
-    cmake g++ ccache libgtest-dev libbenchmark-dev
+    cmake ninja-build g++ ccache lld libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xauth fonts-dejavu-core
 )

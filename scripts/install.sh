@@ -10,7 +10,7 @@ export CCACHE_BASEDIR="$root"
 "$root/scripts/install-deps.sh"
 
 echo "install: building the bundle and the host tool in $root/build (Release, -j$jobs)"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DJOSTREL_HOST=ON
+"$root/scripts/configure.sh" release
 cmake --build "$root/build" -j"$jobs" --target jostrel_VST3 jostrel_host
 
 name="Quillmore Jostrel.vst3"

@@ -26,13 +26,6 @@ bool isStepped (int k)
 {
     return k == Lfo::square || k == Lfo::pulse || k == Lfo::sampleAndHold;
 }
-
-juce::RangedAudioParameter& parameter (VantrelProcessor& processor, const juce::String& id)
-{
-    auto* p = processor.getParameter (id);
-    jassert (p != nullptr);
-    return *p;
-}
 } // namespace
 
 LfoScope::LfoScope (VantrelProcessor& processorToShow, int lfoIndex)
@@ -47,7 +40,7 @@ LfoScope::LfoScope (VantrelProcessor& processorToShow, int lfoIndex, Clock clock
       prefix ("l" + juce::String (index)),
       depthValue (views::effectiveValue (processorToShow, prefix + "depth")),
       shapeValue (views::effectiveValue (processorToShow, prefix + "shape")),
-      shapeParameter (parameter (processorToShow, prefix + "shape"))
+      shapeParameter (views::parameter (processorToShow, prefix + "shape"))
 {
     rv::layout::tagParameterView (*this, { prefix + "shape" }, "scope" + juce::String (index));
     getProperties().set (rv::property::secondaryView, true);

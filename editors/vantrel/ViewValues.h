@@ -16,6 +16,14 @@ inline const std::atomic<float>& effectiveValue (const VantrelProcessor& process
     return *value;
 }
 
+/** The parameter the id names (which must name one). */
+inline juce::RangedAudioParameter& parameter (VantrelProcessor& processor, juce::StringRef id)
+{
+    auto* p = processor.getParameter (id);
+    jassert (p != nullptr);
+    return *p;
+}
+
 /** The value when it is finite, else the fallback. */
 inline float finiteOr (float value, float fallback)
 {

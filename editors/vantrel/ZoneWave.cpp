@@ -19,13 +19,6 @@ namespace
 constexpr int ringSize = DisplayState::scopeSize;
 const juce::Colour trailColour { 0xFFC9A0D8u };
 
-juce::RangedAudioParameter& parameter (VantrelProcessor& processor, juce::StringRef id)
-{
-    auto* p = processor.getParameter (id);
-    jassert (p != nullptr);
-    return *p;
-}
-
 bool liveMode (const std::atomic<float>& source)
 {
     return source.load (std::memory_order_relaxed) > 0.5f;
@@ -105,8 +98,8 @@ rv::scope::WaveSource ZoneWave::makeSource (VantrelProcessor& processor)
                 dest.push_back (p);
         }
     };
-    auto& start = parameter (processor, "start");
-    auto& end = parameter (processor, "end");
+    auto& start = views::parameter (processor, "start");
+    auto& end = views::parameter (processor, "end");
     source.range = [&start, &end] { return std::pair<float, float> { start.getValue(), end.getValue() }; };
     source.setRange = [&start, &end] (float s, float e) {
         start.setValueNotifyingHost (s);
@@ -127,8 +120,8 @@ ZoneWave::ZoneWave (VantrelProcessor& processorToShow, Clock clockToUse)
       processor (processorToShow),
       sourceValue (views::effectiveValue (processorToShow, "source")),
       historyValue (views::effectiveValue (processorToShow, "history")),
-      startParameter (parameter (processorToShow, "start")),
-      endParameter (parameter (processorToShow, "end"))
+      startParameter (views::parameter (processorToShow, "start")),
+      endParameter (views::parameter (processorToShow, "end"))
 {
     rv::layout::tagParameterView (*this, { "start", "end" }, "zone-wave");
     // A tick appends up to a full queue before it trims to the newest.

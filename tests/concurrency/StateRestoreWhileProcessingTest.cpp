@@ -42,9 +42,9 @@ std::pair<juce::MemoryBlock, juce::MemoryBlock> twoStates()
 }
 
 /** The audio thread: blocks of any size back to back until told to stop. */
-struct AudioThread
+struct RestoringAudioThread
 {
-    explicit AudioThread (vantrel::VantrelProcessor& p) : processor (p)
+    explicit RestoringAudioThread (vantrel::VantrelProcessor& p) : processor (p)
     {
         thread = std::thread ([this]
         {
@@ -65,7 +65,7 @@ struct AudioThread
         });
     }
 
-    ~AudioThread()
+    ~RestoringAudioThread()
     {
         stop.store (true);
         thread.join();
@@ -94,7 +94,7 @@ TEST (StateConcurrency, RestoreSaveAndProgramChangesWhileProcessing)
 
     std::atomic<bool> hostDone { false };
     {
-        AudioThread audio (p);
+        RestoringAudioThread audio (p);
         std::thread host ([&]
         {
             for (int i = 0; i < 200; ++i)
@@ -149,14 +149,14 @@ TEST (StateConcurrency, AudioKeepsRunningWhileARestoreHoldsTheTreeLock)
             juce::Thread::sleep (300);
             blocksWhileLocked = audio->blocks.load() - before;
         }
-        AudioThread* audio = nullptr;
+        RestoringAudioThread* audio = nullptr;
         std::atomic<int> blocksWhileLocked { -1 };
     } listener;
 
     auto& state = p.getParameterTree().state;
     state.addListener (&listener);
     {
-        AudioThread audio (p);
+        RestoringAudioThread audio (p);
         listener.audio = &audio;
         while (audio.blocks.load() < 10)
             std::this_thread::yield();

@@ -11,11 +11,6 @@
 using namespace vantrel;
 using namespace vantrel::test;
 
-namespace
-{
-constexpr double pi = 3.14159265358979323846;
-} // namespace
-
 TEST (EffectsWiring, Lfo2SineAtFullDepthSwingsTheLevelBetweenZeroAndOneAtTheSyncedRate)
 {
     VoiceRig rig (makeDcSample (480000, 48000.0, 0.5f));
@@ -41,7 +36,7 @@ TEST (EffectsWiring, Lfo2SineAtFullDepthSwingsTheLevelBetweenZeroAndOneAtTheSync
     {
         const double t = (double) (first + (juce::int64) i);
         const double phase = std::fmod (t / 24000.0, 1.0) + 1.0 / 24000.0; // advanced before use
-        const float expected = (float) (0.5 + 0.5 * std::sin (2.0 * pi * phase));
+        const float expected = (float) (0.5 + 0.5 * std::sin (2.0 * juce::MathConstants<double>::pi * phase));
         lowest = std::min (lowest, out[i] / c);
         highest = std::max (highest, out[i] / c);
         worst = std::max (worst, std::abs (out[i] / c - expected));
@@ -62,7 +57,7 @@ struct FilterCase
 /** The trapezoidal SVF's magnitude at f for cutoff fc and resonance (k = 1 / resonance). */
 double svfMagnitude (const FilterCase& c, double f, double rate)
 {
-    const double w = std::tan (pi * f / rate) / std::tan (pi * std::min ((double) c.cutoff, 0.48 * rate) / rate);
+    const double w = std::tan (juce::MathConstants<double>::pi * f / rate) / std::tan (juce::MathConstants<double>::pi * std::min ((double) c.cutoff, 0.48 * rate) / rate);
     const double k = 1.0 / std::max (c.resonance, 0.05f);
     const double den = std::sqrt ((1.0 - w * w) * (1.0 - w * w) + (k * w) * (k * w));
     return (c.mode > 0.5f ? w * w : 1.0) / den;
@@ -77,7 +72,7 @@ TEST_P (ProcessorFilterResponse, ASineThroughTheProcessorHasTheFiltersGain)
 {
     const auto& c = GetParam();
     constexpr double f = 4000.0; // 12 samples per period at 48 kHz
-    VoiceRig rig (makeSample (96000, 48000.0, [] (int i, int) { return 0.5f * (float) std::sin (2.0 * pi * f * i / 48000.0); }));
+    VoiceRig rig (makeSample (96000, 48000.0, [] (int i, int) { return 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * f * i / 48000.0); }));
     setParam (*rig.proc, "fmode", c.mode);
     setParam (*rig.proc, "cutoff", c.cutoff);
     setParam (*rig.proc, "reso", c.resonance);
@@ -108,7 +103,7 @@ TEST (EffectsWiring, Lfo1AtFullDepthSweepsTheCutoffFourOctavesEitherWay)
 {
     // A square LFO 1 holds the cutoff at 1000 x 2^4 for half a cycle and 1000 / 2^4 for the other
     // half; the 4 kHz tone's gain follows the two cutoffs.
-    VoiceRig rig (makeSample (480000, 48000.0, [] (int i, int) { return 0.5f * (float) std::sin (2.0 * pi * 4000.0 * i / 48000.0); }));
+    VoiceRig rig (makeSample (480000, 48000.0, [] (int i, int) { return 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 4000.0 * i / 48000.0); }));
     setParam (*rig.proc, "cutoff", 1000.0f);
     setParam (*rig.proc, "l1sync", 0.0f);
     setParam (*rig.proc, "l1rate", 0.5f); // 1 s high, 1 s low

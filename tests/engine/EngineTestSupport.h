@@ -66,6 +66,15 @@ namespace test
 using testsupport::FakePlayHead;
 using testsupport::setParam;
 
+/** The index of the program with the name, or -1. */
+inline int programIndex (VantrelProcessor& p, const juce::String& name)
+{
+    for (int i = 0; i < p.getNumPrograms(); ++i)
+        if (p.getProgramName (i) == name)
+            return i;
+    return -1;
+}
+
 /** A stereo sample whose channels follow f (frame, channel). */
 inline std::shared_ptr<ombrel::SampleData> makeSample (int frames, double rate,
                                                        const std::function<float (int, int)>& f)

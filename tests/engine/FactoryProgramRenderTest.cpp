@@ -23,14 +23,6 @@ class SampleProgram : public ::testing::TestWithParam<ProgramCase>
 {
 };
 
-int programIndex (VantrelProcessor& p, const juce::String& name)
-{
-    for (int i = 0; i < p.getNumPrograms(); ++i)
-        if (p.getProgramName (i) == name)
-            return i;
-    return -1;
-}
-
 /** A 3 s stereo sample peaking at 0 dBFS: two tones, a decaying click train and some noise. */
 std::shared_ptr<ombrel::SampleData> fullScaleSample()
 {

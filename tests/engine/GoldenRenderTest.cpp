@@ -154,14 +154,6 @@ void setHeavy (VantrelProcessor& p)
     setParam (p, "l2depth", 100.0f);
 }
 
-int programIndex (VantrelProcessor& p, const juce::String& name)
-{
-    for (int i = 0; i < p.getNumPrograms(); ++i)
-        if (p.getProgramName (i) == name)
-            return i;
-    return -1;
-}
-
 /** Renders a case through the processor, block by block as a host does, with blocks cut at the
     parameter moves; returns interleaved stereo. */
 std::vector<float> render (const GoldenCase& c)

@@ -13,7 +13,6 @@ namespace
 {
 using vantrel::Reverb;
 
-constexpr double pi = 3.1415926535897932384626433832795;
 constexpr float lineTimesMs[8] { 29.7f, 37.1f, 41.1f, 43.7f, 53.3f, 59.9f, 67.1f, 73.3f };
 
 // The engine's fixed settings with "rsize" and "rdecay".
@@ -157,10 +156,10 @@ TEST (Reverb, CoefficientsFollowTheirLaws)
     Reverb reverb;
     reverb.prepare (sr);
     setEngineParameters (reverb, 65.0f, 4.0f);
-    const auto onePole = [] (double hz, double rate) { return 1.0 - std::exp (-2.0 * pi * hz / rate); };
+    const auto onePole = [] (double hz, double rate) { return 1.0 - std::exp (-2.0 * juce::MathConstants<double>::pi * hz / rate); };
     EXPECT_NEAR (reverb.dampCoefficient[5], onePole (7000.0, sr), 1.0e-6);
     EXPECT_NEAR (reverb.lowCut[0].coefficient, onePole (70.0, sr), 1.0e-6);
-    EXPECT_NEAR (reverb.modRate, 0.45 * 2.0 * pi / sr, 1.0e-10);
+    EXPECT_NEAR (reverb.modRate, 0.45 * 2.0 * juce::MathConstants<double>::pi / sr, 1.0e-10);
     EXPECT_FLOAT_EQ (reverb.modDepth, 96.0f);
     EXPECT_FLOAT_EQ (reverb.allpass[0][0].gain, 0.576f);
     EXPECT_FLOAT_EQ (reverb.preDelay, 576.0f);
@@ -169,7 +168,7 @@ TEST (Reverb, CoefficientsFollowTheirLaws)
     EXPECT_NEAR (reverb.dampCoefficient[0], onePole (1.0, sr), 1.0e-6);
     EXPECT_NEAR (reverb.lowCut[1].coefficient, onePole (0.49 * sr, sr), 1.0e-6);
     EXPECT_FLOAT_EQ (reverb.modDepth, 192.0f);
-    EXPECT_NEAR (reverb.modRate, 1.35 * 2.0 * pi / sr, 1.0e-9);
+    EXPECT_NEAR (reverb.modRate, 1.35 * 2.0 * juce::MathConstants<double>::pi / sr, 1.0e-9);
     EXPECT_FLOAT_EQ (reverb.allpass[1][2].gain, 0.72f);
     EXPECT_FLOAT_EQ (reverb.preDelay, 24000.0f);
 
@@ -198,7 +197,7 @@ TEST (Reverb, SineMatchesTheLibrary)
     double worst = 0.0;
     for (int n = -400000; n <= 400000; ++n)
     {
-        const float phase = (float) (4.0 * pi * n / 400000.0);
+        const float phase = (float) (4.0 * juce::MathConstants<double>::pi * n / 400000.0);
         worst = std::max (worst, std::abs ((double) Reverb::sine (phase) - std::sin ((double) phase)));
     }
     EXPECT_LT (worst, 5.0e-7);
@@ -285,7 +284,7 @@ struct LowPass
 
     LowPass (double hz, double sampleRate)
     {
-        const double w = 2.0 * pi * hz / sampleRate, alpha = std::sin (w) / (2.0 * 0.70710678), c = std::cos (w);
+        const double w = 2.0 * juce::MathConstants<double>::pi * hz / sampleRate, alpha = std::sin (w) / (2.0 * 0.70710678), c = std::cos (w);
         const double a0 = 1.0 + alpha;
         b0 = b2 = (1.0 - c) / 2.0 / a0;
         b1 = (1.0 - c) / a0;

@@ -14,7 +14,6 @@ namespace
 {
 using vantrel::Svf;
 
-constexpr double pi = 3.1415926535897932384626433832795;
 
 // Amplitude of the sinusoid at frequency f that best fits y (least squares over sin and cos).
 double fittedAmplitude (const std::vector<float>& y, size_t from, double f, double sampleRate)
@@ -22,8 +21,8 @@ double fittedAmplitude (const std::vector<float>& y, size_t from, double f, doub
     double ss = 0, cc = 0, sc = 0, ys = 0, yc = 0;
     for (size_t n = from; n < y.size(); ++n)
     {
-        const double s = std::sin (2.0 * pi * f * (double) n / sampleRate);
-        const double c = std::cos (2.0 * pi * f * (double) n / sampleRate);
+        const double s = std::sin (2.0 * juce::MathConstants<double>::pi * f * (double) n / sampleRate);
+        const double c = std::cos (2.0 * juce::MathConstants<double>::pi * f * (double) n / sampleRate);
         ss += s * s; cc += c * c; sc += s * c;
         ys += y[n] * s; yc += y[n] * c;
     }
@@ -60,13 +59,13 @@ TEST_P (SvfResponse, MatchesTheAnalyticResponseAtAndAroundTheCutoff)
         std::vector<float> low (length), high (length);
         for (size_t n = 0; n < length; ++n)
         {
-            const auto x = (float) std::sin (2.0 * pi * f * (double) n / c.sampleRate);
+            const auto x = (float) std::sin (2.0 * juce::MathConstants<double>::pi * f * (double) n / c.sampleRate);
             const auto o = filter.tick (x);
             low[n] = Svf::morph (o, 0.0f);
             high[n] = Svf::morph (o, 1.0f);
         }
 
-        const double w = std::tan (pi * f / c.sampleRate) / coefficients.g;
+        const double w = std::tan (juce::MathConstants<double>::pi * f / c.sampleRate) / coefficients.g;
         const double denominator = std::sqrt ((1.0 - w * w) * (1.0 - w * w) + (c.k * w) * (c.k * w));
         const size_t settled = length / 2;
         EXPECT_NEAR (fittedAmplitude (low, settled, f, c.sampleRate), 1.0 / denominator, 2.0e-4 / denominator)
@@ -95,7 +94,7 @@ TEST (Svf, ResonanceMapsToDamping)
 TEST (Svf, CoefficientsFollowTheFormula)
 {
     const auto c = Svf::makeCoefficients (1234.0f, 0.0f, 0.0f, 0.707f, 44100.0);
-    const auto g = (float) std::tan (1234.0 * pi / 44100.0);
+    const auto g = (float) std::tan (1234.0 * juce::MathConstants<double>::pi / 44100.0);
     EXPECT_EQ (c.g, g);
     EXPECT_EQ (c.a1, 1.0f / (1.0f + g * (g + c.k)));
     EXPECT_EQ (c.a2, c.a1 * g);
@@ -119,7 +118,7 @@ TEST_P (SvfSweep, LfoMovesTheCutoffFourOctavesAtFullDepth)
     const auto& c = GetParam();
     EXPECT_EQ (Svf::modulatedCutoff (c.cutoff, c.depth, c.lfo), c.expectedCutoff);
     EXPECT_EQ (Svf::makeCoefficients (c.cutoff, c.depth, c.lfo, 0.707f, c.sampleRate).g,
-               (float) std::tan (c.effectiveHz * pi / c.sampleRate));
+               (float) std::tan (c.effectiveHz * juce::MathConstants<double>::pi / c.sampleRate));
 }
 
 INSTANTIATE_TEST_SUITE_P (Range, SvfSweep, ::testing::Values (
@@ -144,7 +143,7 @@ TEST (Svf, ResetSetsTheOpenFilter)
         EXPECT_EQ (filter.ic1eq, 0.0f);
         EXPECT_EQ (filter.ic2eq, 0.0f);
         EXPECT_EQ (filter.k, 1.4144272f);
-        EXPECT_EQ (filter.g, (float) std::tan (std::min (20000.0, 0.48 * sr) * pi / sr)) << sr;
+        EXPECT_EQ (filter.g, (float) std::tan (std::min (20000.0, 0.48 * sr) * juce::MathConstants<double>::pi / sr)) << sr;
     }
 }
 

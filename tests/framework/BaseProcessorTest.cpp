@@ -14,7 +14,7 @@
 namespace
 {
 using testsupport::FakePlayHead;
-using TestProcessor = testsupport::FrameProcessor;
+using testsupport::FrameProcessor;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
@@ -22,7 +22,7 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 //==============================================================================
 TEST (BaseProcessorConstruction, StartsWithInitAndTheDefaults)
 {
-    TestProcessor p ({ { "One", { { "level", 10.0f } } }, { "Two", {} } });
+    FrameProcessor p ({ { "One", { { "level", 10.0f } } }, { "Two", {} } });
 
     const auto amount = p.getParameterTree().state.getProperty ("randomAmount");
     EXPECT_TRUE (amount.isDouble());
@@ -70,7 +70,7 @@ juce::AudioProcessorEditor* makeTestEditor (ombrel::BaseProcessor& processor)
 
 TEST (BaseProcessorEditor, IsOfferedOnlyOnceAFactoryIsInstalled)
 {
-    TestProcessor p;
+    FrameProcessor p;
     EXPECT_FALSE (p.hasEditor()) << "no factory: a host must not ask for a view";
     EXPECT_EQ (p.createEditor(), nullptr);
 
@@ -85,7 +85,7 @@ TEST (BaseProcessorEditor, IsOfferedOnlyOnceAFactoryIsInstalled)
 
 TEST (BaseProcessorConstruction, ExclusionsAreExact)
 {
-    TestProcessor p;
+    FrameProcessor p;
     for (auto* id : { "output", "gain", "volume", "mix" })
         EXPECT_FALSE (p.isRandomizable (id)) << id;
     for (auto* id : { "cutoff", "Mix", "mix ", "volumes", "" })
@@ -121,7 +121,7 @@ class BusesLayout : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P (BusesLayout, IsSupportedOnlyForStereoOrMonoInToStereoOut)
 {
     const auto& c = GetParam();
-    TestProcessor p;
+    FrameProcessor p;
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses.add (channelSet (c.input));
     layout.outputBuses.add (channelSet (c.output));
@@ -158,7 +158,7 @@ class BlockFrameChannels : public ::testing::TestWithParam<ChannelCase> {};
 TEST_P (BlockFrameChannels, FixesUpTheChannelsBeforeTheEffect)
 {
     const auto& c = GetParam();
-    TestProcessor p;
+    FrameProcessor p;
     p.acceptAnyLayout = c.input == Input::none;
     const auto inputSet = c.input == Input::stereo ? juce::AudioChannelSet::stereo()
                         : c.input == Input::mono   ? juce::AudioChannelSet::mono()
@@ -211,13 +211,13 @@ INSTANTIATE_TEST_SUITE_P (Cases, BlockFrameChannels, ::testing::Values (
 
 #if JUCE_INTEL
 /** Records the floating-point mode the effect runs in. */
-class ModeProcessor : public TestProcessor
+class ModeProcessor : public FrameProcessor
 {
 public:
     void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override
     {
         modeInside = _mm_getcsr();
-        TestProcessor::process (buffer, midi);
+        FrameProcessor::process (buffer, midi);
     }
     unsigned int modeInside = 0;
 };
@@ -236,14 +236,14 @@ TEST (BlockFrame, FlushesDenormalsInsideAndRestoresTheCallersMode)
 //==============================================================================
 TEST (EffectiveValuePointer, UnknownIdsAreNull)
 {
-    TestProcessor p;
+    FrameProcessor p;
     for (auto* id : { "", "nope", "Level", "level ", "rv_rate" })
         EXPECT_EQ (p.getEffectiveValuePointer (id), nullptr) << id;
 }
 
 TEST (EffectiveValuePointer, FloatAndIntegerParametersHaveTheirOwnSlotOthersTheTreeValue)
 {
-    TestProcessor p;
+    FrameProcessor p;
     for (auto* id : { "steps", "level", "freq" })
     {
         EXPECT_NE (p.getEffectiveValuePointer (id), p.getParameterTree().getRawParameterValue (id)) << id;
@@ -258,7 +258,7 @@ TEST (EffectiveValuePointer, FloatAndIntegerParametersHaveTheirOwnSlotOthersTheT
 
 TEST (EffectiveValuePointer, FollowsAParameterChangeBeforeTheNextBlock)
 {
-    TestProcessor p;
+    FrameProcessor p;
     p.set ("level", 25.0f);
     EXPECT_FLOAT_EQ (p.effective ("level"), 25.0f);
     p.set ("freq", 440.0f);
@@ -268,9 +268,9 @@ TEST (EffectiveValuePointer, FollowsAParameterChangeBeforeTheNextBlock)
 
 TEST (EffectiveValuePointer, IsModulatedWhileARangeIsActive)
 {
-    TestProcessor p;
-    p.setRange (TestProcessor::level, 0.5f);
-    p.setRange (TestProcessor::freq, 0.5f);
+    FrameProcessor p;
+    p.setRange (FrameProcessor::level, 0.5f);
+    p.setRange (FrameProcessor::freq, 0.5f);
     p.varyState.rate.store (0); // "1/64": a new step every 1500 samples at 120 bpm
 
     bool levelMoved = false, freqMoved = false;
@@ -288,7 +288,7 @@ TEST (EffectiveValuePointer, IsModulatedWhileARangeIsActive)
 
         // The slot holds the parameter moved by range x offset in normalised units.
         const auto& r = p.getParameter ("level")->getNormalisableRange();
-        const float expected = r.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, 0.5f + 0.5f * p.offset (TestProcessor::level)));
+        const float expected = r.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, 0.5f + 0.5f * p.offset (FrameProcessor::level)));
         ASSERT_FLOAT_EQ (level, expected);
     }
     EXPECT_TRUE (levelMoved);
@@ -299,7 +299,7 @@ TEST (EffectiveValuePointer, IsModulatedWhileARangeIsActive)
 //==============================================================================
 TEST (BlockFrame, ValuesOutsideZeroToOneNeverGiveNaN)
 {
-    TestProcessor p;
+    FrameProcessor p;
     p.setRateAndBufferSizeDetails (48000.0, 64);
     for (int i = 0; i < p.getParameters().size(); ++i)
         p.varyState.ranges[(size_t) i].store (0.5f);
@@ -351,7 +351,7 @@ class HostPositionClamps : public ::testing::TestWithParam<PositionCase> {};
 TEST_P (HostPositionClamps, GivesPlayingPositionAndATempoInRange)
 {
     const auto& c = GetParam();
-    TestProcessor p;
+    FrameProcessor p;
     FakePlayHead head;
     head.present = c.present;
     head.set (c.bpm, c.playing, c.ppq);

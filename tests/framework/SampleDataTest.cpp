@@ -28,36 +28,36 @@ float signal (int channel, int frame)
     return 0.5f * std::sin (0.05f * (float) frame * (float) (channel + 1)) + 0.1f * (float) channel;
 }
 
-enum class Kind { wav, aiff, flac, ogg };
+enum class FileKind { wav, aiff, flac, ogg };
 
-struct KindInfo
+struct FileKindInfo
 {
-    Kind kind;
+    FileKind kind;
     const char* extension;
     bool lossless;
 };
 
-std::unique_ptr<juce::AudioFormat> makeFormat (Kind kind)
+std::unique_ptr<juce::AudioFormat> makeFormat (FileKind kind)
 {
     switch (kind)
     {
-        case Kind::wav:  return std::make_unique<juce::WavAudioFormat>();
-        case Kind::aiff: return std::make_unique<juce::AiffAudioFormat>();
-        case Kind::flac: return std::make_unique<juce::FlacAudioFormat>();
-        case Kind::ogg:  return std::make_unique<juce::OggVorbisAudioFormat>();
+        case FileKind::wav:  return std::make_unique<juce::WavAudioFormat>();
+        case FileKind::aiff: return std::make_unique<juce::AiffAudioFormat>();
+        case FileKind::flac: return std::make_unique<juce::FlacAudioFormat>();
+        case FileKind::ogg:  return std::make_unique<juce::OggVorbisAudioFormat>();
     }
     return {};
 }
 
 // Writes frames of signal() with JUCE's own writer for the kind.
-void writeAudio (Kind kind, const juce::File& file, int channels, int frames, double rate = 44100.0)
+void writeAudio (FileKind kind, const juce::File& file, int channels, int frames, double rate = 44100.0)
 {
     auto format = makeFormat (kind);
     auto out = std::make_unique<juce::FileOutputStream> (file);
     ASSERT_TRUE (out->openedOk());
-    const int bits = kind == Kind::ogg ? 16 : 24;
+    const int bits = kind == FileKind::ogg ? 16 : 24;
     std::unique_ptr<juce::AudioFormatWriter> writer (
-        format->createWriterFor (out.get(), rate, (unsigned int) channels, bits, {}, kind == Kind::ogg ? 5 : 0));
+        format->createWriterFor (out.get(), rate, (unsigned int) channels, bits, {}, kind == FileKind::ogg ? 5 : 0));
     ASSERT_NE (writer, nullptr);
     out.release();
 
@@ -96,7 +96,7 @@ void expectFailure (const juce::File& file, const juce::String& text)
 }
 
 //==============================================================================
-class DecodeKind : public ::testing::TestWithParam<std::tuple<KindInfo, int>> {};
+class DecodeKind : public ::testing::TestWithParam<std::tuple<FileKindInfo, int>> {};
 
 TEST_P (DecodeKind, DecodesChannelsRateNameAndSamples)
 {
@@ -144,11 +144,11 @@ TEST_P (DecodeKind, DecodesChannelsRateNameAndSamples)
     }
 }
 
-const KindInfo kinds[] = {
-    { Kind::wav, ".wav", true },
-    { Kind::aiff, ".aiff", true },
-    { Kind::flac, ".flac", true },
-    { Kind::ogg, ".ogg", false },
+const FileKindInfo kinds[] = {
+    { FileKind::wav, ".wav", true },
+    { FileKind::aiff, ".aiff", true },
+    { FileKind::flac, ".flac", true },
+    { FileKind::ogg, ".ogg", false },
 };
 
 std::string extensionName (const char* extension)
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P (Formats, DecodeKind,
                           });
 
 //==============================================================================
-class ShortFile : public ::testing::TestWithParam<KindInfo> {};
+class ShortFile : public ::testing::TestWithParam<FileKindInfo> {};
 
 TEST_P (ShortFile, ThreeFramesAreEmptyFourLoad)
 {
@@ -250,7 +250,7 @@ struct DamageKind
     bool opensWhenCut; // whether the reader still opens with the second half of the file gone
 };
 
-juce::MemoryBlock goodFile (Kind kind, const TempFolder& temp, const char* extension)
+juce::MemoryBlock goodFile (FileKind kind, const TempFolder& temp, const char* extension)
 {
     auto f = temp.file (juce::String ("good") + extension);
     writeAudio (kind, f, 2, 20000);
@@ -260,11 +260,11 @@ juce::MemoryBlock goodFile (Kind kind, const TempFolder& temp, const char* exten
 }
 
 const DamageKind damageKinds[] = {
-    { ".wav", [] (const TempFolder& t) { return goodFile (Kind::wav, t, ".wav"); }, true },
-    { ".aiff", [] (const TempFolder& t) { return goodFile (Kind::aiff, t, ".aiff"); }, true },
-    { ".flac", [] (const TempFolder& t) { return goodFile (Kind::flac, t, ".flac"); }, true },
+    { ".wav", [] (const TempFolder& t) { return goodFile (FileKind::wav, t, ".wav"); }, true },
+    { ".aiff", [] (const TempFolder& t) { return goodFile (FileKind::aiff, t, ".aiff"); }, true },
+    { ".flac", [] (const TempFolder& t) { return goodFile (FileKind::flac, t, ".flac"); }, true },
     // libvorbisfile refuses a stream whose last page is cut short.
-    { ".ogg", [] (const TempFolder& t) { return goodFile (Kind::ogg, t, ".ogg"); }, false },
+    { ".ogg", [] (const TempFolder& t) { return goodFile (FileKind::ogg, t, ".ogg"); }, false },
     { ".mp3", [] (const TempFolder&)
       {
           juce::MemoryBlock mb;
@@ -338,7 +338,7 @@ TEST (SampleDataWav, TruncatedDataLoadsOnlyTheFramesItHolds)
 {
     TempFolder temp;
     auto file = temp.file ("cut.wav");
-    writeAudio (Kind::wav, file, 2, 1000);
+    writeAudio (FileKind::wav, file, 2, 1000);
     juce::MemoryBlock mb;
     file.loadFileAsData (mb);
     const auto header = mb.getSize() - 1000 * 6;
@@ -463,7 +463,7 @@ TEST (SampleDataWav, MoreThanTwoChannelsTakesTheFirstTwo)
 {
     TempFolder temp;
     auto file = temp.file ("quad.wav");
-    writeAudio (Kind::wav, file, 4, 300);
+    writeAudio (FileKind::wav, file, 4, 300);
     auto r = load (file);
     ASSERT_NE (r.sample, nullptr) << r.error;
     ASSERT_EQ (r.sample->buffer.getNumChannels(), 2);
@@ -478,7 +478,7 @@ TEST (SampleDataFiles, WhatNoFormatReads)
 {
     TempFolder temp;
     auto wavData = temp.file ("real.wav");
-    writeAudio (Kind::wav, wavData, 2, 100);
+    writeAudio (FileKind::wav, wavData, 2, 100);
 
     // Good WAV content under an extension no format takes.
     auto text = temp.file ("real.txt");
@@ -516,7 +516,7 @@ TEST (SampleDataFiles, UpperCaseExtensionLoads)
 {
     TempFolder temp;
     auto file = temp.file ("LOUD.WAV");
-    writeAudio (Kind::wav, file, 1, 100);
+    writeAudio (FileKind::wav, file, 1, 100);
     auto r = load (file);
     ASSERT_NE (r.sample, nullptr) << r.error;
     EXPECT_EQ (r.sample->name, "LOUD");
@@ -529,7 +529,7 @@ TEST (SampleDataFiles, UnreadableFileFails)
 
     TempFolder temp;
     auto file = temp.file ("locked.wav");
-    writeAudio (Kind::wav, file, 2, 100);
+    writeAudio (FileKind::wav, file, 2, 100);
     ASSERT_TRUE (file.setReadOnly (true));
     ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0), 0);
     expectFailure (file, unreadable);
@@ -652,7 +652,7 @@ juce::MemoryBlock oggClaimingHugeLength (juce::MemoryBlock ogg)
 struct ClaimCase
 {
     const char* label;
-    Kind kind;
+    FileKind kind;
     const char* extension;
     double rate;
     int frames;
@@ -694,9 +694,9 @@ TEST_P (HugeClaim, LoadsOnlyTheFramesThatDecode)
 }
 
 INSTANTIATE_TEST_SUITE_P (Kinds, HugeClaim, ::testing::Values (
-    ClaimCase { "flac", Kind::flac, ".flac", 192000.0, 20000, flacClaimingHugeLength },
+    ClaimCase { "flac", FileKind::flac, ".flac", 192000.0, 20000, flacClaimingHugeLength },
     // Long enough for pages of its own between the first and the last.
-    ClaimCase { "ogg", Kind::ogg, ".ogg", 48000.0, 100000, oggClaimingHugeLength }),
+    ClaimCase { "ogg", FileKind::ogg, ".ogg", 48000.0, 100000, oggClaimingHugeLength }),
     [] (const auto& p) { return std::string (p.param.label); });
 
 // The 42 bytes of a FLAC header (magic and STREAMINFO) claiming a huge length at 192 kHz, with
@@ -705,7 +705,7 @@ TEST (SampleDataFlac, AHeaderWithoutFramesIsUnreadable)
 {
     TempFolder temp;
     auto good = temp.file ("good.flac");
-    writeAudio (Kind::flac, good, 2, 20000, 192000.0);
+    writeAudio (FileKind::flac, good, 2, 20000, 192000.0);
     const auto header = firstBytes (flacClaimingHugeLength (fileBytes (good)), 42);
     ASSERT_EQ (std::memcmp (header.getData(), "fLaC", 4), 0);
 
@@ -726,7 +726,7 @@ TEST (SampleDataFlac, ALongFileKeepsEveryFrameAsItsBufferGrows)
     TempFolder temp;
     auto file = temp.file ("long.flac");
     constexpr int frames = 2500000;
-    writeAudio (Kind::flac, file, 1, frames, 8000.0);
+    writeAudio (FileKind::flac, file, 1, frames, 8000.0);
 
     auto r = load (file);
     ASSERT_NE (r.sample, nullptr) << r.error;
@@ -742,7 +742,7 @@ TEST (SampleDataStop, AStoppedDecodeGivesNothingAndNoReason)
 {
     TempFolder temp;
     auto file = temp.file ("long.wav");
-    writeAudio (Kind::wav, file, 2, 300000);
+    writeAudio (FileKind::wav, file, 2, 300000);
 
     int asked = 0;
     ombrel::SampleLoadOptions options;

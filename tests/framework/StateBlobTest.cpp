@@ -197,15 +197,15 @@ TEST (HostRestore, RoundTripGivesBackEverything)
     EXPECT_EQ (save (p), blob);
 }
 
-struct TextCase
+struct CharacterCase
 {
     const char* label;
     std::vector<juce::juce_wchar> characters;
 };
 
-void PrintTo (const TextCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo (const CharacterCase& c, std::ostream* os) { *os << c.label; }
 
-class HostRestoreText : public ::testing::TestWithParam<TextCase> {};
+class HostRestoreText : public ::testing::TestWithParam<CharacterCase> {};
 
 // JUCE's writer refers to such characters by number; the restore must read every one back.
 TEST_P (HostRestoreText, InTheSamplePathAndPresetNameRoundTrips)
@@ -227,13 +227,13 @@ TEST_P (HostRestoreText, InTheSamplePathAndPresetNameRoundTrips)
 }
 
 INSTANTIATE_TEST_SUITE_P (Characters, HostRestoreText, ::testing::Values (
-    TextCase { "lone high surrogate", { 'a', 0xd800, 'b' } },
-    TextCase { "lone low surrogate", { 0xdc00 } },
-    TextCase { "surrogates in the wrong order", { 0xdfff, 0xdbff } },
-    TextCase { "control characters", { 1, 9, 10, 13, 0x1f, 0x7f, 0x85 } },
-    TextCase { "noncharacters and the last plane", { 0xfffe, 0xffff, 0x10ffff } },
-    TextCase { "values above Unicode", { 0x110000, 0x3fffff } },
-    TextCase { "XML marks", { '&', '<', '>', '"', '\'' } }),
+    CharacterCase { "lone high surrogate", { 'a', 0xd800, 'b' } },
+    CharacterCase { "lone low surrogate", { 0xdc00 } },
+    CharacterCase { "surrogates in the wrong order", { 0xdfff, 0xdbff } },
+    CharacterCase { "control characters", { 1, 9, 10, 13, 0x1f, 0x7f, 0x85 } },
+    CharacterCase { "noncharacters and the last plane", { 0xfffe, 0xffff, 0x10ffff } },
+    CharacterCase { "values above Unicode", { 0x110000, 0x3fffff } },
+    CharacterCase { "XML marks", { '&', '<', '>', '"', '\'' } }),
     [] (const auto& caseInfo) { return juce::String (caseInfo.param.label).replaceCharacter (' ', '_').toStdString(); });
 
 TEST (HostRestore, PartialBlobSetsTheRestToDefaultsWithoutGestures)

@@ -25,14 +25,14 @@ TEST_P (ReadDoubleValue, ReadsLikeJuceAndCapsHugeExponents)
         EXPECT_EQ (got, GetParam().expected) << GetParam().value.toString();
 }
 
-constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double infinity = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P (
     Cases, ReadDoubleValue,
     ::testing::Values (DoubleCase { "0.5", 0.5 }, DoubleCase { " 12 ", 12.0 }, DoubleCase { "1e3", 1000.0 },
-                       DoubleCase { "2E+000000000000003", 2000.0 }, DoubleCase { "1.5e5829825401306", inf },
-                       DoubleCase { "-1.5e5829825401306", -inf }, DoubleCase { "1e-99999999999", 0.0 },
-                       DoubleCase { "1e999", inf }, DoubleCase { "abc", 0.0 }, DoubleCase { "", 0.0 },
+                       DoubleCase { "2E+000000000000003", 2000.0 }, DoubleCase { "1.5e5829825401306", infinity },
+                       DoubleCase { "-1.5e5829825401306", -infinity }, DoubleCase { "1e-99999999999", 0.0 },
+                       DoubleCase { "1e999", infinity }, DoubleCase { "abc", 0.0 }, DoubleCase { "", 0.0 },
                        DoubleCase { "12abc", 12.0 }, DoubleCase { "nan", std::numeric_limits<double>::quiet_NaN() },
                        DoubleCase { juce::var(), -42.0 }, DoubleCase { juce::var (3.25), 3.25 }, DoubleCase { juce::var (7), 7.0 }));
 

@@ -12,21 +12,21 @@
 namespace
 {
 using testsupport::FakePlayHead;
-using TestProcessor = testsupport::FrameProcessor;
+using testsupport::FrameProcessor;
 
 /** Runs blocks and reports at which blocks a new Vary step began. A step shows as a change of
     the offsets after they had settled (the glide is far shorter than any step used here). */
 class StepWatcher
 {
 public:
-    explicit StepWatcher (TestProcessor& p) : processor (p) {}
+    explicit StepWatcher (FrameProcessor& p) : processor (p) {}
 
     /** Runs one block; true when a new step began in it. */
     bool run (int n)
     {
         processor.runBlock (n);
-        const float a = processor.offset (TestProcessor::level);
-        const float b = processor.offset (TestProcessor::freq);
+        const float a = processor.offset (FrameProcessor::level);
+        const float b = processor.offset (FrameProcessor::freq);
         const bool changed = a != lastA || b != lastB;
         const bool started = changed && ! lastChanged;
         lastA = a;
@@ -48,7 +48,7 @@ public:
         return starts;
     }
 
-    TestProcessor& processor;
+    FrameProcessor& processor;
     juce::int64 samples = 0;
     float lastA = 0.0f, lastB = 0.0f;
     bool lastChanged = false;
@@ -71,14 +71,14 @@ class VaryStepTiming : public ::testing::TestWithParam<TimingCase> {};
 TEST_P (VaryStepTiming, StoppedTransportCountsSamplesAtTheHostTempo)
 {
     const auto& c = GetParam();
-    TestProcessor p;
+    FrameProcessor p;
     p.setRateAndBufferSizeDetails (c.sampleRate, c.blockSize);
     FakePlayHead head;
     head.set (c.bpm, false, 0.0);
     if (c.hasPlayHead)
         p.setPlayHead (&head);
-    p.setRange (TestProcessor::level, 0.5f);
-    p.setRange (TestProcessor::freq, 0.25f);
+    p.setRange (FrameProcessor::level, 0.5f);
+    p.setRange (FrameProcessor::freq, 0.25f);
     p.varyState.rate.store (c.rate);
 
     StepWatcher watcher (p);
@@ -107,10 +107,10 @@ INSTANTIATE_TEST_SUITE_P (Cases, VaryStepTiming, ::testing::Values (
 //==============================================================================
 TEST (VaryClock, PlayingFollowsTheHostsQuarterNotes)
 {
-    TestProcessor p;
+    FrameProcessor p;
     FakePlayHead head;
     p.setPlayHead (&head);
-    p.setRange (TestProcessor::level, 0.5f);
+    p.setRange (FrameProcessor::level, 0.5f);
     StepWatcher watcher (p);
 
     // 120 bpm from ppq 2: the step boundary at ppq 4 comes after 48000 samples, not 96000.
@@ -128,10 +128,10 @@ TEST (VaryClock, PlayingFollowsTheHostsQuarterNotes)
 
 TEST (VaryClock, ASongPositionJumpStartsANewStep)
 {
-    TestProcessor p;
+    FrameProcessor p;
     FakePlayHead head;
     p.setPlayHead (&head);
-    p.setRange (TestProcessor::level, 0.5f);
+    p.setRange (FrameProcessor::level, 0.5f);
     StepWatcher watcher (p);
 
     struct Block { double ppq; bool newStep; };
@@ -156,11 +156,11 @@ TEST (VaryClock, ASongPositionJumpStartsANewStep)
 
 TEST (VaryClock, PlayingWithoutPpqIsOneStep)
 {
-    TestProcessor p;
+    FrameProcessor p;
     FakePlayHead head;
     head.set (120.0, true, std::nullopt);
     p.setPlayHead (&head);
-    p.setRange (TestProcessor::level, 0.5f);
+    p.setRange (FrameProcessor::level, 0.5f);
     StepWatcher watcher (p);
     EXPECT_EQ (watcher.stepStarts (1000, 480), (std::vector<juce::int64> { 0 }));
     p.setPlayHead (nullptr);
@@ -168,8 +168,8 @@ TEST (VaryClock, PlayingWithoutPpqIsOneStep)
 
 TEST (VaryClock, ASampleRateChangeStartsANewStepAtOnce)
 {
-    TestProcessor p;
-    p.setRange (TestProcessor::level, 0.5f);
+    FrameProcessor p;
+    p.setRange (FrameProcessor::level, 0.5f);
     StepWatcher watcher (p);
     watcher.stepStarts (20, 480);
 
@@ -185,9 +185,9 @@ TEST (VaryClock, ASampleRateThatIsNoNumberCountsAs48000)
 {
     for (const double rate : { 0.0, -44100.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
     {
-        TestProcessor p;
+        FrameProcessor p;
         p.setRateAndBufferSizeDetails (rate, 480);
-        p.setRange (TestProcessor::level, 0.5f);
+        p.setRange (FrameProcessor::level, 0.5f);
         StepWatcher watcher (p);
         EXPECT_EQ (watcher.stepStarts (450, 480), (std::vector<juce::int64> { 0, 96000, 192000 })) << rate;
         EXPECT_TRUE (std::isfinite (p.effective ("level")));
@@ -206,15 +206,15 @@ class VaryGlide : public ::testing::TestWithParam<GlideCase> {};
 TEST_P (VaryGlide, ReachesTheTargetAfter1440SamplesAt48k)
 {
     const auto& c = GetParam();
-    TestProcessor p;
-    p.setRange (TestProcessor::level, 0.5f);
+    FrameProcessor p;
+    p.setRange (FrameProcessor::level, 0.5f);
 
     std::vector<float> offsets;
     for (int k = 0; k < c.blocksToTarget + 5; ++k)
     {
         p.runBlock (c.blockSize);
-        offsets.push_back (p.offset (TestProcessor::level));
-        EXPECT_EQ (offsets.back(), p.varyState.shownOffsets[TestProcessor::level].load()) << "shown offset, block " << k;
+        offsets.push_back (p.offset (FrameProcessor::level));
+        EXPECT_EQ (offsets.back(), p.varyState.shownOffsets[FrameProcessor::level].load()) << "shown offset, block " << k;
     }
 
     const float target = offsets.back();
@@ -235,29 +235,29 @@ INSTANTIATE_TEST_SUITE_P (BlockSizes, VaryGlide, ::testing::Values (
 
 TEST (VaryGlide, ProgressAfterTheFirst512BlockIs512Of1440)
 {
-    TestProcessor p;
-    p.setRange (TestProcessor::level, 0.5f);
+    FrameProcessor p;
+    p.setRange (FrameProcessor::level, 0.5f);
     p.runBlock (512);
-    const float first = p.offset (TestProcessor::level);
+    const float first = p.offset (FrameProcessor::level);
     p.runBlock (512);
     p.runBlock (512);
-    const float target = p.offset (TestProcessor::level);
+    const float target = p.offset (FrameProcessor::level);
     EXPECT_FLOAT_EQ (first / target, 512.0f / 1440.0f);
 }
 
 TEST (VaryGlide, GlidesFromTheCurrentOffsetToTheNext)
 {
-    TestProcessor p;
-    p.setRange (TestProcessor::level, 0.5f);
+    FrameProcessor p;
+    p.setRange (FrameProcessor::level, 0.5f);
     p.varyState.rate.store (0); // 1500 samples per step
     for (int k = 0; k < 3; ++k)
         p.runBlock (500);
-    const float first = p.offset (TestProcessor::level); // settled at the first step's target
+    const float first = p.offset (FrameProcessor::level); // settled at the first step's target
     p.runBlock (500);                                    // the second step starts at 1500
-    const float next = p.offset (TestProcessor::level);
+    const float next = p.offset (FrameProcessor::level);
     p.runBlock (500);
     p.runBlock (500);
-    const float second = p.offset (TestProcessor::level);
+    const float second = p.offset (FrameProcessor::level);
     const float progress = (float) (500.0 / 1440.0);
     EXPECT_FLOAT_EQ (next, first + (second - first) * progress);
 }
@@ -265,7 +265,7 @@ TEST (VaryGlide, GlidesFromTheCurrentOffsetToTheNext)
 //==============================================================================
 TEST (VaryClock, WithNoActiveRangeTheHostIsNotAskedAndValuesAreTheParameters)
 {
-    TestProcessor p;
+    FrameProcessor p;
     FakePlayHead head;
     head.set (120.0, true, 3.0);
     p.setPlayHead (&head);
@@ -280,10 +280,10 @@ TEST (VaryClock, WithNoActiveRangeTheHostIsNotAskedAndValuesAreTheParameters)
     EXPECT_EQ (head.calls, 0);
     for (auto* id : { "steps", "level", "toggle", "mode", "freq" })
         EXPECT_EQ (p.effective (id), p.raw (id)) << id;
-    for (int i = 0; i < TestProcessor::numParameters; ++i)
+    for (int i = 0; i < FrameProcessor::numParameters; ++i)
         EXPECT_EQ (p.offset (i), 0.0f);
 
-    p.setRange (TestProcessor::level, 0.2f);
+    p.setRange (FrameProcessor::level, 0.2f);
     p.runBlock (256);
     EXPECT_GT (head.calls, 0);
     p.setPlayHead (nullptr);
@@ -291,28 +291,28 @@ TEST (VaryClock, WithNoActiveRangeTheHostIsNotAskedAndValuesAreTheParameters)
 
 TEST (VaryClock, RemovingTheLastRangeReturnsToThePlainValues)
 {
-    TestProcessor p;
-    p.setRange (TestProcessor::level, 0.5f);
+    FrameProcessor p;
+    p.setRange (FrameProcessor::level, 0.5f);
     for (int k = 0; k < 5; ++k)
         p.runBlock (512);
     ASSERT_NE (p.effective ("level"), 50.0f);
 
-    p.setRange (TestProcessor::level, 0.0f);
+    p.setRange (FrameProcessor::level, 0.0f);
     p.runBlock (512);
     EXPECT_EQ (p.effective ("level"), 50.0f);
-    EXPECT_EQ (p.offset (TestProcessor::level), 0.0f);
+    EXPECT_EQ (p.offset (FrameProcessor::level), 0.0f);
 
     // Active again within the same step: the offsets stay 0 until the next step.
-    p.setRange (TestProcessor::level, 0.5f);
+    p.setRange (FrameProcessor::level, 0.5f);
     p.runBlock (512);
-    EXPECT_EQ (p.offset (TestProcessor::level), 0.0f);
+    EXPECT_EQ (p.offset (FrameProcessor::level), 0.0f);
     EXPECT_EQ (p.effective ("level"), 50.0f);
 }
 
 TEST (VaryClock, IntegerParametersMoveByWholeValues)
 {
-    TestProcessor p;
-    p.setRange (TestProcessor::steps, 0.5f);
+    FrameProcessor p;
+    p.setRange (FrameProcessor::steps, 0.5f);
     p.varyState.rate.store (0); // a new step every 1500 samples
     std::set<float> seen;
     for (int k = 0; k < 3000; ++k)
@@ -330,15 +330,15 @@ TEST (VaryClock, IntegerParametersMoveByWholeValues)
 
 TEST (VaryClock, OffsetsStayInsideMinusOneToOne)
 {
-    TestProcessor p;
-    p.setRange (TestProcessor::level, 0.5f);
-    p.setRange (TestProcessor::freq, 0.5f);
+    FrameProcessor p;
+    p.setRange (FrameProcessor::level, 0.5f);
+    p.setRange (FrameProcessor::freq, 0.5f);
     p.varyState.rate.store (0);
     float lowest = 0.0f, highest = 0.0f;
     for (int k = 0; k < 6000; ++k)
     {
         p.runBlock (500);
-        for (const int i : { (int) TestProcessor::level, (int) TestProcessor::freq })
+        for (const int i : { (int) FrameProcessor::level, (int) FrameProcessor::freq })
         {
             const float o = p.offset (i);
             ASSERT_GE (o, -1.0f);
@@ -353,9 +353,9 @@ TEST (VaryClock, OffsetsStayInsideMinusOneToOne)
 
 TEST (VaryClock, EachInstanceHasItsOwnSequence)
 {
-    TestProcessor a, b;
-    a.setRange (TestProcessor::level, 0.5f);
-    b.setRange (TestProcessor::level, 0.5f);
+    FrameProcessor a, b;
+    a.setRange (FrameProcessor::level, 0.5f);
+    b.setRange (FrameProcessor::level, 0.5f);
     a.varyState.rate.store (0);
     b.varyState.rate.store (0);
     int same = 0;
@@ -366,7 +366,7 @@ TEST (VaryClock, EachInstanceHasItsOwnSequence)
             a.runBlock (500);
             b.runBlock (500);
         }
-        same += a.offset (TestProcessor::level) == b.offset (TestProcessor::level) ? 1 : 0;
+        same += a.offset (FrameProcessor::level) == b.offset (FrameProcessor::level) ? 1 : 0;
     }
     EXPECT_LT (same, 30);
 }

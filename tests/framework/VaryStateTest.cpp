@@ -8,7 +8,7 @@
 
 namespace
 {
-using TestProcessor = testsupport::FrameProcessor;
+using testsupport::FrameProcessor;
 using Offsets = std::array<std::atomic<float>, ombrel::VaryState::maxEntries>;
 
 void fill (Offsets& offsets, float value)
@@ -20,17 +20,17 @@ void fill (Offsets& offsets, float value)
 //==============================================================================
 TEST (VaryStateList, HoldsFloatAndIntegerParametersOnly)
 {
-    TestProcessor p;
+    FrameProcessor p;
     const auto& v = p.varyState;
-    ASSERT_EQ (v.entries.size(), (size_t) TestProcessor::numParameters);
-    EXPECT_EQ (v.entries[TestProcessor::steps], p.getParameter ("steps"));
-    EXPECT_EQ (v.entries[TestProcessor::level], p.getParameter ("level"));
-    EXPECT_EQ (v.entries[TestProcessor::toggle], nullptr);
-    EXPECT_EQ (v.entries[TestProcessor::mode], nullptr);
-    EXPECT_EQ (v.entries[TestProcessor::freq], p.getParameter ("freq"));
-    EXPECT_TRUE (v.integerEntries[TestProcessor::steps]);
-    EXPECT_FALSE (v.integerEntries[TestProcessor::level]);
-    EXPECT_FALSE (v.integerEntries[TestProcessor::freq]);
+    ASSERT_EQ (v.entries.size(), (size_t) FrameProcessor::numParameters);
+    EXPECT_EQ (v.entries[FrameProcessor::steps], p.getParameter ("steps"));
+    EXPECT_EQ (v.entries[FrameProcessor::level], p.getParameter ("level"));
+    EXPECT_EQ (v.entries[FrameProcessor::toggle], nullptr);
+    EXPECT_EQ (v.entries[FrameProcessor::mode], nullptr);
+    EXPECT_EQ (v.entries[FrameProcessor::freq], p.getParameter ("freq"));
+    EXPECT_TRUE (v.integerEntries[FrameProcessor::steps]);
+    EXPECT_FALSE (v.integerEntries[FrameProcessor::level]);
+    EXPECT_FALSE (v.integerEntries[FrameProcessor::freq]);
 
     EXPECT_EQ (v.indexOf ("steps"), 0);
     EXPECT_EQ (v.indexOf ("level"), 1);
@@ -112,7 +112,7 @@ class VaryModulate : public ::testing::TestWithParam<ModulateCase> {};
 TEST_P (VaryModulate, MovesTheValueByRangeTimesOffsetInNormalisedUnits)
 {
     const auto& c = GetParam();
-    TestProcessor p;
+    FrameProcessor p;
     if (c.index >= 0 && c.index < ombrel::VaryState::maxEntries)
         p.varyState.ranges[(size_t) c.index].store (c.range);
     Offsets offsets;
@@ -121,21 +121,21 @@ TEST_P (VaryModulate, MovesTheValueByRangeTimesOffsetInNormalisedUnits)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, VaryModulate, ::testing::Values (
-    ModulateCase { "FullUp", TestProcessor::level, 0.5f, 1.0f, 50.0f, 100.0f },
-    ModulateCase { "FullDown", TestProcessor::level, 0.5f, -1.0f, 50.0f, 0.0f },
-    ModulateCase { "QuarterUp", TestProcessor::level, 0.25f, 1.0f, 50.0f, 75.0f },
-    ModulateCase { "ClampedAtTheTop", TestProcessor::level, 0.5f, 0.8f, 90.0f, 100.0f },
-    ModulateCase { "ClampedAtTheBottom", TestProcessor::level, 0.5f, -0.8f, 10.0f, 0.0f },
-    ModulateCase { "ValueOutsideTheRangeIsSnapped", TestProcessor::level, 0.1f, 1.0f, 150.0f, 100.0f },
-    ModulateCase { "ZeroOffsetKeepsTheValue", TestProcessor::level, 0.5f, 0.0f, 37.25f, 37.25f },
-    ModulateCase { "ZeroRangeKeepsTheValue", TestProcessor::level, 0.0f, 1.0f, 37.25f, 37.25f },
-    ModulateCase { "NegativeRangeKeepsTheValue", TestProcessor::level, -0.5f, 1.0f, 37.25f, 37.25f },
-    ModulateCase { "SkewFullDown", TestProcessor::freq, 0.5f, -1.0f, 1000.0f, 20.0f },
-    ModulateCase { "IntegerRoundsToWhole", TestProcessor::steps, 0.1f, 0.7f, 5.0f, 6.0f },
-    ModulateCase { "IntegerRoundsDown", TestProcessor::steps, 0.1f, -0.2f, 5.0f, 5.0f },
-    ModulateCase { "IntegerFullUp", TestProcessor::steps, 0.5f, 1.0f, 5.0f, 10.0f },
-    ModulateCase { "BoolIsNeverMoved", TestProcessor::toggle, 0.5f, 1.0f, 0.0f, 0.0f },
-    ModulateCase { "ChoiceIsNeverMoved", TestProcessor::mode, 0.5f, 1.0f, 1.0f, 1.0f },
+    ModulateCase { "FullUp", FrameProcessor::level, 0.5f, 1.0f, 50.0f, 100.0f },
+    ModulateCase { "FullDown", FrameProcessor::level, 0.5f, -1.0f, 50.0f, 0.0f },
+    ModulateCase { "QuarterUp", FrameProcessor::level, 0.25f, 1.0f, 50.0f, 75.0f },
+    ModulateCase { "ClampedAtTheTop", FrameProcessor::level, 0.5f, 0.8f, 90.0f, 100.0f },
+    ModulateCase { "ClampedAtTheBottom", FrameProcessor::level, 0.5f, -0.8f, 10.0f, 0.0f },
+    ModulateCase { "ValueOutsideTheRangeIsSnapped", FrameProcessor::level, 0.1f, 1.0f, 150.0f, 100.0f },
+    ModulateCase { "ZeroOffsetKeepsTheValue", FrameProcessor::level, 0.5f, 0.0f, 37.25f, 37.25f },
+    ModulateCase { "ZeroRangeKeepsTheValue", FrameProcessor::level, 0.0f, 1.0f, 37.25f, 37.25f },
+    ModulateCase { "NegativeRangeKeepsTheValue", FrameProcessor::level, -0.5f, 1.0f, 37.25f, 37.25f },
+    ModulateCase { "SkewFullDown", FrameProcessor::freq, 0.5f, -1.0f, 1000.0f, 20.0f },
+    ModulateCase { "IntegerRoundsToWhole", FrameProcessor::steps, 0.1f, 0.7f, 5.0f, 6.0f },
+    ModulateCase { "IntegerRoundsDown", FrameProcessor::steps, 0.1f, -0.2f, 5.0f, 5.0f },
+    ModulateCase { "IntegerFullUp", FrameProcessor::steps, 0.5f, 1.0f, 5.0f, 10.0f },
+    ModulateCase { "BoolIsNeverMoved", FrameProcessor::toggle, 0.5f, 1.0f, 0.0f, 0.0f },
+    ModulateCase { "ChoiceIsNeverMoved", FrameProcessor::mode, 0.5f, 1.0f, 1.0f, 1.0f },
     ModulateCase { "IndexBeyondTheList", 10, 0.5f, 1.0f, 3.0f, 3.0f },
     ModulateCase { "IndexAbove255", 300, 0.5f, 1.0f, 3.0f, 3.0f },
     ModulateCase { "NegativeIndex", -1, 0.5f, 1.0f, 3.0f, 3.0f }),
@@ -143,17 +143,17 @@ INSTANTIATE_TEST_SUITE_P (Cases, VaryModulate, ::testing::Values (
 
 TEST (VaryModulate, GoesThroughTheParametersSkew)
 {
-    TestProcessor p;
-    p.varyState.ranges[TestProcessor::freq].store (0.25f);
+    FrameProcessor p;
+    p.varyState.ranges[FrameProcessor::freq].store (0.25f);
     Offsets offsets;
     fill (offsets, 1.0f);
     // 1000 Hz sits at the middle of 20 .. 20000; a quarter of the travel up is
     // 20 + 19980 x 0.75^(1 / 0.229905).
     const float expected = 20.0f + 19980.0f * std::pow (0.75f, 1.0f / 0.229905f);
-    EXPECT_NEAR (p.varyState.modulate (TestProcessor::freq, 1000.0f, offsets.data()), expected, expected * 1.0e-4f);
+    EXPECT_NEAR (p.varyState.modulate (FrameProcessor::freq, 1000.0f, offsets.data()), expected, expected * 1.0e-4f);
     fill (offsets, -0.5f);
     const float down = 20.0f + 19980.0f * std::pow (0.375f, 1.0f / 0.229905f);
-    EXPECT_NEAR (p.varyState.modulate (TestProcessor::freq, 1000.0f, offsets.data()), down, down * 1.0e-4f);
+    EXPECT_NEAR (p.varyState.modulate (FrameProcessor::freq, 1000.0f, offsets.data()), down, down * 1.0e-4f);
 }
 
 //==============================================================================
@@ -171,7 +171,7 @@ class VaryRead : public ::testing::TestWithParam<ReadCase> {};
 TEST_P (VaryRead, ClampsEachRangeToZeroToHalf)
 {
     const auto& c = GetParam();
-    TestProcessor p;
+    FrameProcessor p;
     juce::ValueTree vary ("VARY");
     vary.setProperty (c.property, c.value, nullptr);
     p.varyState.read (vary);
@@ -182,16 +182,16 @@ TEST_P (VaryRead, ClampsEachRangeToZeroToHalf)
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, VaryRead, ::testing::Values (
-    ReadCase { "InRange", "level", 0.25, TestProcessor::level, 0.25f },
-    ReadCase { "AboveHalfIsHalf", "level", 0.8, TestProcessor::level, 0.5f },
-    ReadCase { "NegativeIsZero", "level", -0.1, TestProcessor::level, 0.0f },
-    ReadCase { "HugeIsHalf", "freq", 1.0e300, TestProcessor::freq, 0.5f },
-    ReadCase { "NaNIsZero", "freq", std::numeric_limits<double>::quiet_NaN(), TestProcessor::freq, 0.0f },
-    ReadCase { "TextNumber", "steps", "0.3", TestProcessor::steps, 0.3f },
-    ReadCase { "TextWithoutNumberIsZero", "steps", "wide", TestProcessor::steps, 0.0f },
-    ReadCase { "IntegerOneIsHalf", "steps", 1, TestProcessor::steps, 0.5f },
-    ReadCase { "BoolTakesNoRange", "toggle", 0.3, TestProcessor::toggle, 0.0f },
-    ReadCase { "ChoiceTakesNoRange", "mode", 0.3, TestProcessor::mode, 0.0f },
+    ReadCase { "InRange", "level", 0.25, FrameProcessor::level, 0.25f },
+    ReadCase { "AboveHalfIsHalf", "level", 0.8, FrameProcessor::level, 0.5f },
+    ReadCase { "NegativeIsZero", "level", -0.1, FrameProcessor::level, 0.0f },
+    ReadCase { "HugeIsHalf", "freq", 1.0e300, FrameProcessor::freq, 0.5f },
+    ReadCase { "NaNIsZero", "freq", std::numeric_limits<double>::quiet_NaN(), FrameProcessor::freq, 0.0f },
+    ReadCase { "TextNumber", "steps", "0.3", FrameProcessor::steps, 0.3f },
+    ReadCase { "TextWithoutNumberIsZero", "steps", "wide", FrameProcessor::steps, 0.0f },
+    ReadCase { "IntegerOneIsHalf", "steps", 1, FrameProcessor::steps, 0.5f },
+    ReadCase { "BoolTakesNoRange", "toggle", 0.3, FrameProcessor::toggle, 0.0f },
+    ReadCase { "ChoiceTakesNoRange", "mode", 0.3, FrameProcessor::mode, 0.0f },
     ReadCase { "UnknownIdIsIgnored", "nope", 0.3, -1, 0.0f }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
@@ -207,7 +207,7 @@ class VaryReadRate : public ::testing::TestWithParam<RateCase> {};
 TEST_P (VaryReadRate, ClampsTheRateToTheTable)
 {
     const auto& c = GetParam();
-    TestProcessor p;
+    FrameProcessor p;
     p.varyState.rate.store (2);
     juce::ValueTree vary ("VARY");
     vary.setProperty ("rv_rate", c.value, nullptr);
@@ -229,11 +229,11 @@ INSTANTIATE_TEST_SUITE_P (Cases, VaryReadRate, ::testing::Values (
 
 TEST (VaryRead, AMissingOrEmptyChildResetsEverything)
 {
-    TestProcessor p;
+    FrameProcessor p;
     for (const auto& tree : { juce::ValueTree(), juce::ValueTree ("VARY") })
     {
-        p.setRange (TestProcessor::level, 0.4f);
-        p.setRange (TestProcessor::freq, 0.2f);
+        p.setRange (FrameProcessor::level, 0.4f);
+        p.setRange (FrameProcessor::freq, 0.2f);
         p.varyState.rate.store (3);
         p.varyState.read (tree);
         for (int i = 0; i < ombrel::VaryState::maxEntries; ++i)
@@ -245,7 +245,7 @@ TEST (VaryRead, AMissingOrEmptyChildResetsEverything)
 
 TEST (VaryRead, CountsTheActiveRanges)
 {
-    TestProcessor p;
+    FrameProcessor p;
     juce::ValueTree vary ("VARY");
     vary.setProperty ("steps", 0.1, nullptr);
     vary.setProperty ("level", 0.0, nullptr);
@@ -253,15 +253,15 @@ TEST (VaryRead, CountsTheActiveRanges)
     vary.setProperty ("rv_rate", 4, nullptr);
     p.varyState.read (vary);
     EXPECT_EQ (p.varyState.activeCount.load(), 2);
-    EXPECT_EQ (p.varyState.ranges[TestProcessor::steps].load(), 0.1f);
-    EXPECT_EQ (p.varyState.ranges[TestProcessor::freq].load(), 0.5f);
+    EXPECT_EQ (p.varyState.ranges[FrameProcessor::steps].load(), 0.1f);
+    EXPECT_EQ (p.varyState.ranges[FrameProcessor::freq].load(), 0.5f);
     EXPECT_EQ (p.varyState.rate.load(), 4);
 }
 
 //==============================================================================
 TEST (VaryWrite, WithNoRangesAndTheDefaultRateAppendsAnEmptyElement)
 {
-    TestProcessor p;
+    FrameProcessor p;
     juce::ValueTree parent ("PARAMS");
     parent.appendChild (juce::ValueTree ("PARAM"), nullptr);
     p.varyState.write (parent);
@@ -275,9 +275,9 @@ TEST (VaryWrite, WithNoRangesAndTheDefaultRateAppendsAnEmptyElement)
 
 TEST (VaryWrite, WritesOnlyActiveRangesAndANonDefaultRate)
 {
-    TestProcessor p;
-    p.setRange (TestProcessor::freq, 0.5f);
-    p.setRange (TestProcessor::level, 0.3f);
+    FrameProcessor p;
+    p.setRange (FrameProcessor::freq, 0.5f);
+    p.setRange (FrameProcessor::level, 0.3f);
     p.varyState.rate.store (4);
 
     juce::ValueTree parent ("PARAMS");
@@ -308,8 +308,8 @@ TEST (VaryWrite, WritesOnlyActiveRangesAndANonDefaultRate)
 
 TEST (VaryWrite, RateThirteenIsLeftOut)
 {
-    TestProcessor p;
-    p.setRange (TestProcessor::steps, 0.125f);
+    FrameProcessor p;
+    p.setRange (FrameProcessor::steps, 0.125f);
     juce::ValueTree parent ("PARAMS");
     p.varyState.write (parent);
     const auto vary = parent.getChildWithName ("VARY");
@@ -320,9 +320,9 @@ TEST (VaryWrite, RateThirteenIsLeftOut)
 
 TEST (VaryWrite, ReadsBackWhatItWrote)
 {
-    TestProcessor a, b;
-    a.setRange (TestProcessor::steps, 0.1f);
-    a.setRange (TestProcessor::freq, 0.45f);
+    FrameProcessor a, b;
+    a.setRange (FrameProcessor::steps, 0.1f);
+    a.setRange (FrameProcessor::freq, 0.45f);
     a.varyState.rate.store (0);
     juce::ValueTree parent ("PARAMS");
     a.varyState.write (parent);

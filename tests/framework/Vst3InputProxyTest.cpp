@@ -15,7 +15,7 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 namespace
 {
 using namespace Steinberg;
-using TestProcessor = testsupport::FrameProcessor;
+using testsupport::FrameProcessor;
 
 /** Stands in for JUCE's VST 3 component: the processor's play head and an IAudioProcessor that
     records what reaches it. */
@@ -56,16 +56,16 @@ struct FakeComponent : juce::AudioPlayHead, Vst::IAudioProcessor
     Vst::Sample32** seenPointers = nullptr;
 };
 
-struct Fixture
+struct ProxyFixture
 {
-    explicit Fixture (int inputChannels)
+    explicit ProxyFixture (int inputChannels)
     {
         processor.setPlayHead (&component);
         processor.setBusesLayout ({ { inputChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo() },
                                     { juce::AudioChannelSet::stereo() } });
     }
 
-    ~Fixture() { processor.setPlayHead (nullptr); }
+    ~ProxyFixture() { processor.setPlayHead (nullptr); }
 
     /** The processor's answer for IAudioProcessor, as JUCE's wrapper asks for it. */
     Vst::IAudioProcessor* audioProcessor()
@@ -77,12 +77,12 @@ struct Fixture
     }
 
     FakeComponent component;
-    TestProcessor processor;
+    FrameProcessor processor;
 };
 
 TEST (Vst3InputProxy, AnswersOnlyForIAudioProcessorAndCountsOnTheComponent)
 {
-    Fixture f (2);
+    ProxyFixture f (2);
     void* obj = &f;
     EXPECT_EQ (f.processor.queryIAudioProcessor (Vst::IComponent_iid, &obj), kNoInterface);
     EXPECT_EQ (obj, nullptr);
@@ -105,7 +105,7 @@ TEST (Vst3InputProxy, AnswersOnlyForIAudioProcessorAndCountsOnTheComponent)
 
 TEST (Vst3InputProxy, LeavesTheAnswerToJuceWithoutItsComponent)
 {
-    Fixture f (1);
+    ProxyFixture f (1);
     f.processor.setPlayHead (nullptr);
     EXPECT_EQ (f.audioProcessor(), nullptr);
 
@@ -115,7 +115,7 @@ TEST (Vst3InputProxy, LeavesTheAnswerToJuceWithoutItsComponent)
     f.processor.setPlayHead (nullptr);
 }
 
-struct ChannelCase
+struct ArrangementCase
 {
     const char* label;
     int arranged;     // the processor's input channels
@@ -123,19 +123,19 @@ struct ChannelCase
     int32 reaching;   // channels on the input bus of the call the component gets
 };
 
-void PrintTo (const ChannelCase& c, std::ostream* os)
+void PrintTo (const ArrangementCase& c, std::ostream* os)
 {
     *os << c.label;
 }
 
-class Vst3InputProxyChannels : public ::testing::TestWithParam<ChannelCase>
+class Vst3InputProxyChannels : public ::testing::TestWithParam<ArrangementCase>
 {
 };
 
 TEST_P (Vst3InputProxyChannels, FitsOnlyAnInputBusThatCarriesMoreThanArranged)
 {
     const auto& c = GetParam();
-    Fixture f (c.arranged);
+    ProxyFixture f (c.arranged);
     auto* proxy = f.audioProcessor();
     ASSERT_NE (proxy, nullptr);
 
@@ -171,7 +171,7 @@ TEST_P (Vst3InputProxyChannels, FitsOnlyAnInputBusThatCarriesMoreThanArranged)
     proxy->release();
 }
 
-const ChannelCase channelCases[] = {
+const ArrangementCase channelCases[] = {
     { "MonoArrangedMonoSent", 1, 1, 1 },
     { "MonoArrangedStereoSent", 1, 2, 1 },
     { "MonoArrangedThreeSent", 1, 3, 1 },
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, Vst3InputProxyChannels, ::testing::ValuesIn (ch
 
 TEST (Vst3InputProxy, PassesACallWithoutInputsUntouched)
 {
-    Fixture f (1);
+    ProxyFixture f (1);
     auto* proxy = f.audioProcessor();
     ASSERT_NE (proxy, nullptr);
     Vst::ProcessData data;

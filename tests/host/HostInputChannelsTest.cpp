@@ -12,22 +12,22 @@ using hosttest::runHost;
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double renderRate = 48000.0;
 
-struct Render
+struct ChannelRender
 {
     hosttest::HostRun run;
     juce::AudioBuffer<float> audio;
 };
 
 /** One second through jostrel-host; the output read back from its 32-bit float WAV. */
-Render render (const std::string& name, const std::vector<std::string>& options)
+ChannelRender renderChannels (const std::string& name, const std::vector<std::string>& options)
 {
     const auto file = hosttest::scratchDirectory().getChildFile (name + ".wav");
     file.deleteFile();
     std::vector<std::string> args { "render", "--seconds", "1", "--out", file.getFullPathName().toStdString() };
     args.insert (args.end(), options.begin(), options.end());
-    Render r { runHost (args), {} };
+    ChannelRender r { runHost (args), {} };
     r.audio = hosttest::readAudio (file);
     return r;
 }
@@ -48,7 +48,7 @@ bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float
     return true;
 }
 
-void expectRendered (const Render& r, int channels = 2)
+void expectRendered (const ChannelRender& r, int channels = 2)
 {
     EXPECT_TRUE (r.run.passed()) << r.run.output;
     if (r.run.has ("vst3.failed_calls"))
@@ -56,17 +56,17 @@ void expectRendered (const Render& r, int channels = 2)
         EXPECT_EQ (r.run.get ("vst3.failed_calls"), "0");
     }
     ASSERT_EQ (r.audio.getNumChannels(), channels) << r.run.output;
-    ASSERT_EQ (r.audio.getNumSamples(), (int) rate);
+    ASSERT_EQ (r.audio.getNumSamples(), (int) renderRate);
 }
 
 /** A stereo 32-bit float file: a tone on the left, an exactly silent right channel. */
 juce::File writeLeftOnlyWav (const juce::File& file)
 {
-    juce::AudioBuffer<float> audio (2, (int) rate);
+    juce::AudioBuffer<float> audio (2, (int) renderRate);
     audio.clear();
     for (int i = 0; i < audio.getNumSamples(); ++i)
-        audio.setSample (0, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 330.0 * i / rate));
-    return hosttest::writeWav (file, audio, rate, 32) ? file : juce::File();
+        audio.setSample (0, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 330.0 * i / renderRate));
+    return hosttest::writeWav (file, audio, renderRate, 32) ? file : juce::File();
 }
 
 const std::vector<std::string> liveGate { "--program", "Live Stutter Gate", "--input", "sine:220:-6" };
@@ -76,10 +76,10 @@ const std::vector<std::string> dryLive { "--param", "source=Live", "--param", "m
 
 TEST (HostInputChannels, ArdourMonoTrackSoundsOnBothChannelsLikeAMonoInput)
 {
-    const auto ardour = render ("ardour-mono", with (liveGate, { "--in-channels", "1", "--vst3-input-channels", "2" }));
-    const auto mono = render ("direct-mono", with (liveGate, { "--in-channels", "1", "--vst3-input-channels", "1" }));
-    const auto juceMono = render ("juce-mono", with (liveGate, { "--in-channels", "1" }));
-    const auto dualMono = render ("dual-mono", with (liveGate, { "--in-channels", "2", "--vst3-input-channels", "2" }));
+    const auto ardour = renderChannels ("ardour-mono", with (liveGate, { "--in-channels", "1", "--vst3-input-channels", "2" }));
+    const auto mono = renderChannels ("direct-mono", with (liveGate, { "--in-channels", "1", "--vst3-input-channels", "1" }));
+    const auto juceMono = renderChannels ("juce-mono", with (liveGate, { "--in-channels", "1" }));
+    const auto dualMono = renderChannels ("dual-mono", with (liveGate, { "--in-channels", "2", "--vst3-input-channels", "2" }));
     for (const auto* r : { &ardour, &mono, &juceMono, &dualMono })
         expectRendered (*r);
 
@@ -95,8 +95,8 @@ TEST (HostInputChannels, ArdourMonoTrackSoundsOnBothChannelsLikeAMonoInput)
 
 TEST (HostInputChannels, ChannelsBeyondAStereoArrangementAreLeftOut)
 {
-    const auto three = render ("stereo-three", with (liveGate, { "--in-channels", "2", "--vst3-input-channels", "3" }));
-    const auto two = render ("stereo-two", with (liveGate, { "--in-channels", "2", "--vst3-input-channels", "2" }));
+    const auto three = renderChannels ("stereo-three", with (liveGate, { "--in-channels", "2", "--vst3-input-channels", "3" }));
+    const auto two = renderChannels ("stereo-two", with (liveGate, { "--in-channels", "2", "--vst3-input-channels", "2" }));
     expectRendered (three);
     expectRendered (two);
     EXPECT_GT (two.audio.getMagnitude (0, two.audio.getNumSamples()), 0.1f);
@@ -114,14 +114,14 @@ TEST (HostInputChannels, StereoInputPassesUnaltered)
     // Dry: each output channel is its input channel, the silent right one too.
     for (const auto& path : { std::vector<std::string> { "--vst3-input-channels", "2" }, std::vector<std::string> {} })
     {
-        const auto dry = render ("dry-stereo", with (with (dryLive, leftOnly), path));
+        const auto dry = renderChannels ("dry-stereo", with (with (dryLive, leftOnly), path));
         expectRendered (dry);
         EXPECT_TRUE (identical (dry.audio, source)) << (path.empty() ? "JUCE's host" : "direct calls");
     }
 
     // Processed: the host's own calls and JUCE's host give the same stereo result.
-    const auto direct = render ("gate-direct", with ({ "--program", "Live Stutter Gate", "--vst3-input-channels", "2" }, leftOnly));
-    const auto juceHost = render ("gate-juce", with ({ "--program", "Live Stutter Gate" }, leftOnly));
+    const auto direct = renderChannels ("gate-direct", with ({ "--program", "Live Stutter Gate", "--vst3-input-channels", "2" }, leftOnly));
+    const auto juceHost = renderChannels ("gate-juce", with ({ "--program", "Live Stutter Gate" }, leftOnly));
     expectRendered (direct);
     expectRendered (juceHost);
     EXPECT_GT (direct.audio.getMagnitude (0, 0, direct.audio.getNumSamples()), 0.1f);
@@ -131,7 +131,7 @@ TEST (HostInputChannels, StereoInputPassesUnaltered)
 TEST (HostInputChannels, FewerChannelsThanArrangedGiveSilenceAsBefore)
 {
     // Nothing is made up for a channel the host left out.
-    const auto r = render ("stereo-one", with (liveGate, { "--in-channels", "2", "--vst3-input-channels", "1" }));
+    const auto r = renderChannels ("stereo-one", with (liveGate, { "--in-channels", "2", "--vst3-input-channels", "1" }));
     expectRendered (r);
     EXPECT_EQ (r.audio.getMagnitude (0, r.audio.getNumSamples()), 0.0f);
 }

@@ -12,10 +12,10 @@ using hosttest::runHost;
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double outputRate = 48000.0;
 constexpr double toneHz = 441.0;
 
-juce::File writeToneWav (const juce::File& file, double seconds = 4.0, double fileRate = rate)
+juce::File writeToneWav (const juce::File& file, double seconds = 4.0, double fileRate = outputRate)
 {
     juce::AudioBuffer<float> tone (1, (int) (seconds * fileRate));
     for (int i = 0; i < tone.getNumSamples(); ++i)
@@ -72,7 +72,7 @@ TEST (HostSample, ARestoredStateLoadsItsSampleAndTheProgramPlaysItOnTheStepGrid)
     EXPECT_EQ (withSample.get ("setup.program_name"), "Glass Shards");
 
     const auto audio = hosttest::readAudio (dir.getChildFile ("with-sample.wav"));
-    ASSERT_EQ (audio.getNumSamples(), (int) (2 * rate));
+    ASSERT_EQ (audio.getNumSamples(), (int) (2 * outputRate));
     const auto* left = audio.getReadPointer (0);
 
     // 120 bpm: a 1/16 step is 6000 samples; the gate is open for 55 % of it (3300 samples),
@@ -88,7 +88,7 @@ TEST (HostSample, ARestoredStateLoadsItsSampleAndTheProgramPlaysItOnTheStepGrid)
 
         // The sample's tone: 441 Hz gives about 2 x 441 x 2500 / 48000 = 46 crossings.
         const int crossings = measure::zeroCrossings (left, start + 700, start + 3200);
-        EXPECT_NEAR (crossings, 2.0 * toneHz * 2500.0 / rate, 4.0) << "step at " << start;
+        EXPECT_NEAR (crossings, 2.0 * toneHz * 2500.0 / outputRate, 4.0) << "step at " << start;
         ++steps;
     }
     EXPECT_EQ (steps, 16);

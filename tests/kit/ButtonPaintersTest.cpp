@@ -15,9 +15,9 @@ using kit_testing::Render;
 
 /** A button inside a parent that carries the kit's look, as a bar holds it. */
 template <typename ButtonType>
-struct Fixture
+struct ButtonFixture
 {
-    Fixture (int width, int height, const juce::String& text = "Save")
+    ButtonFixture (int width, int height, const juce::String& text = "Save")
     {
         parent.setLookAndFeel (&look);
         parent.setBounds (0, 0, 200, 100);
@@ -26,7 +26,7 @@ struct Fixture
         parent.addAndMakeVisible (button);
     }
 
-    ~Fixture() { parent.setLookAndFeel (nullptr); }
+    ~ButtonFixture() { parent.setLookAndFeel (nullptr); }
 
     Render render (float scale) { return Render::snapshot (button, scale); }
 
@@ -35,7 +35,7 @@ struct Fixture
     ButtonType button;
 };
 
-using TextFixture = Fixture<juce::TextButton>;
+using TextButtonFixture = ButtonFixture<juce::TextButton>;
 
 TEST (ButtonPainters, StandaloneButtonsArePillsAndRowSegmentsSquareTheirInnerCorners)
 {
@@ -57,7 +57,7 @@ TEST (ButtonPainters, StandaloneButtonsArePillsAndRowSegmentsSquareTheirInnerCor
         for (const float scale : { 1.0f, 2.0f })
         {
             SCOPED_TRACE (juce::String (c.what) + " at scale " + juce::String (scale));
-            TextFixture fixture (60, 22, {});
+            TextButtonFixture fixture (60, 22, {});
             fixture.button.setConnectedEdges (c.connected);
             const auto render = fixture.render (scale);
             const KeepIfFailed keep (render, juce::String (c.what) + "-" + juce::String (scale));
@@ -75,7 +75,7 @@ TEST (ButtonPainters, StandaloneButtonsArePillsAndRowSegmentsSquareTheirInnerCor
     for (const float scale : { 1.0f, 2.0f })
     {
         SCOPED_TRACE ("standalone at scale " + juce::String (scale));
-        TextFixture fixture (80, 22, {});
+        TextButtonFixture fixture (80, 22, {});
         const auto render = fixture.render (scale);
         const KeepIfFailed keep (render, "pill-" + juce::String (scale));
         // Round ends: clear 3 px in at the top, covered at the left end of the middle row.
@@ -90,7 +90,7 @@ TEST (ButtonPainters, ASwitchedOnButtonHasItsLipOnlyWhenStandalone)
     for (const float scale : { 1.0f, 2.0f })
     {
         SCOPED_TRACE ("scale " + juce::String (scale));
-        TextFixture standalone (80, 22, {});
+        TextButtonFixture standalone (80, 22, {});
         standalone.button.setToggleState (true, juce::dontSendNotification);
         const auto lip = standalone.render (scale).at (40.0f, 21.25f);
         EXPECT_GT (lip.getAlpha(), 0);
@@ -100,7 +100,7 @@ TEST (ButtonPainters, ASwitchedOnButtonHasItsLipOnlyWhenStandalone)
     }
 
     // A segment's body reaches 21.5; the lip would show in the half pixel under it.
-    TextFixture segment (80, 22, {});
+    TextButtonFixture segment (80, 22, {});
     segment.button.setConnectedEdges (juce::Button::ConnectedOnLeft | juce::Button::ConnectedOnRight);
     segment.button.setToggleState (true, juce::dontSendNotification);
     EXPECT_EQ (segment.render (2.0f).at (40.0f, 21.75f).getAlpha(), 0);
@@ -113,7 +113,7 @@ TEST (ButtonPainters, AChevronButtonPointsItsWayAndSinksOnePixelWhenDown)
         for (const float scale : { 1.0f, 2.0f })
         {
             SCOPED_TRACE (juce::String (text) + " at scale " + juce::String (scale));
-            TextFixture fixture (40, 24, text);
+            TextButtonFixture fixture (40, 24, text);
             rv::setOnDark (fixture.parent); // a flat body under the glyph, pressed or not
             const auto bright = [] (juce::Colour p) { return juce::jmin (p.getRed(), p.getGreen(), p.getBlue()) > 0x90; };
             const auto upRender = fixture.render (scale);
@@ -137,7 +137,7 @@ TEST (ButtonPainters, TheFocusRingShowsOffTheDarkBandOnly)
     for (const bool dark : { false, true })
     {
         SCOPED_TRACE (dark ? "on the dark band" : "below the band");
-        TextFixture fixture (80, 22);
+        TextButtonFixture fixture (80, 22);
         fixture.parent.getProperties().set (rv::property::darkTop, 36);
         fixture.button.setTopLeftPosition (10, dark ? 7 : 50);
         kit_testing::DesktopWindow window (fixture.parent, { 100, 100, 200, 100 });
@@ -155,7 +155,7 @@ TEST (ButtonPainters, ADisabledSwitchIsDrawnAtFortyFivePercent)
     for (const float scale : { 1.0f, 2.0f })
     {
         SCOPED_TRACE ("scale " + juce::String (scale));
-        Fixture<juce::ToggleButton> fixture (40, 20, {});
+        ButtonFixture<juce::ToggleButton> fixture (40, 20, {});
         // Track 12.4 x 22.32 from x 8.84; off, the thumb sits at the left end.
         const juce::Point<float> track (26.0f, 10.0f), thumb (15.0f, 10.0f);
         const auto enabled = fixture.render (scale);

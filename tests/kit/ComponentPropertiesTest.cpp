@@ -15,7 +15,7 @@ struct Level
     std::vector<std::pair<juce::Identifier, juce::var>> properties;
 };
 
-struct Case
+struct PropertyCase
 {
     const char* what;
     std::vector<Level> levels; // from the top-level component down to the one asked about
@@ -26,7 +26,7 @@ TEST (ComponentProperties, OnDarkIsDecidedByTheFirstMarkFoundUpwards)
 {
     using rv::property::darkTop;
     using rv::property::onDark;
-    const Case cases[] = {
+    const PropertyCase cases[] = {
         { "bottom edge inside the dark band", { { 0, 400, { { darkTop, 36 } } }, { 7, 22, {} } }, true },
         { "bottom edge one pixel below the band", { { 0, 400, { { darkTop, 36 } } }, { 15, 22, {} } }, true },
         { "bottom edge two pixels below the band", { { 0, 400, { { darkTop, 36 } } }, { 16, 22, {} } }, false },

@@ -53,16 +53,16 @@ void renameTable (Bytes& b, const char* from, const char* to)
     std::memcpy (&b[record (b, from)], to, 4);
 }
 
-struct Case
+struct BytesCase
 {
     const char* what;
     std::function<Bytes()> bytes;
     bool tablesAccepted;
 };
 
-const std::vector<Case>& cases()
+const std::vector<BytesCase>& byteCases()
 {
-    static const std::vector<Case> all {
+    static const std::vector<BytesCase> all {
         { "the embedded face", [] { return archivo(); }, true },
         { "empty", [] { return Bytes(); }, false },
         { "shorter than a header", [] { auto b = archivo(); b.resize (11); return b; }, false },
@@ -100,14 +100,14 @@ const std::vector<Case>& cases()
 
 TEST (FontBytes, OnlyWholeFontsBecomeTypefaces)
 {
-    for (const auto& c : cases())
+    for (const auto& c : byteCases())
     {
         SCOPED_TRACE (c.what);
         const auto bytes = c.bytes();
         const void* data = bytes.empty() ? nullptr : bytes.data();
         EXPECT_EQ (rv::FontTables::read (data, bytes.size()).has_value(), c.tablesAccepted);
 
-        const bool whole = &c == &cases().front();
+        const bool whole = &c == &byteCases().front();
         const auto face = rv::EmbeddedTypeface::create (data, bytes.size());
         EXPECT_EQ (face != nullptr, whole);
 

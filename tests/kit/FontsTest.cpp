@@ -4,6 +4,7 @@
 #include "framework/HelpText.h"
 #include "kit/BrandTexts.h"
 #include "kit/Fonts.h"
+#include "tests/support/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -46,10 +47,7 @@ juce::String label (const Face& face)
     return juce::String (face.name) + "/" + face.style;
 }
 
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
+using testsupport::utf8;
 
 TEST (KitFonts, EachFaceIsBuiltWithItsNameAndHeights)
 {

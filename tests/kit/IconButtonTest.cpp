@@ -20,9 +20,9 @@ constexpr int iconCount = 13;
 const Icon noGlyph = static_cast<Icon> (13);
 
 /** A button inside a parent, as the kit's bars hold them. */
-struct Fixture
+struct IconFixture
 {
-    Fixture (int width, int height, Icon icon) : button ("icon", icon)
+    IconFixture (int width, int height, Icon icon) : button ("icon", icon)
     {
         parent.setBounds (0, 0, 200, 100);
         button.setBounds (10, 10, width, height);
@@ -69,7 +69,7 @@ TEST (IconButton, GlyphsStayInsideTheirBoxAndThePillFollowsSizeAndBackground)
     {
         for (const float scale : { 1.0f, 2.0f })
         {
-            Fixture fixture (c.size, c.size, noGlyph);
+            IconFixture fixture (c.size, c.size, noGlyph);
             if (c.dark)
                 rv::setOnDark (fixture.parent);
             if (c.pillProperty)
@@ -106,7 +106,7 @@ TEST (IconButton, AWideButtonCentresItsGlyphSquare)
 {
     for (const float scale : { 1.0f, 2.0f })
     {
-        Fixture fixture (60, 24, Icon::plus);
+        IconFixture fixture (60, 24, Icon::plus);
         const auto render = fixture.render (scale);
         const KeepIfFailed keep (render, juce::String (scale));
         const auto ink = render.ink();
@@ -121,13 +121,13 @@ TEST (IconButton, ValuesOutsideTheIconsDrawNoGlyph)
 {
     for (const int value : { -1, 13, 1000 })
     {
-        Fixture light (48, 48, static_cast<Icon> (value));
+        IconFixture light (48, 48, static_cast<Icon> (value));
         const auto pill = light.render (1.0f);
         const auto bright = pill.ink ([] (juce::Colour p) { return juce::jmax (p.getRed(), p.getGreen(), p.getBlue()) > 0x40; });
         EXPECT_EQ (bright.pixels, 0) << value << ": the pill alone";
         EXPECT_GT (pill.ink().pixels, 0) << value;
 
-        Fixture dark (48, 48, static_cast<Icon> (value));
+        IconFixture dark (48, 48, static_cast<Icon> (value));
         rv::setOnDark (dark.parent);
         EXPECT_EQ (dark.render (1.0f).ink().pixels, 0) << value << ": nothing on dark";
     }
@@ -159,7 +159,7 @@ TEST (IconButton, GlyphColourFollowsBackgroundAndState)
         for (const float scale : { 1.0f, 2.0f })
         {
             SCOPED_TRACE (juce::String (c.what) + " at scale " + juce::String (scale));
-            Fixture fixture (48, 48, Icon::plus);
+            IconFixture fixture (48, 48, Icon::plus);
             if (c.dark)
                 rv::setOnDark (fixture.parent);
             fixture.button.setEnabled (c.enabled);
@@ -190,7 +190,7 @@ TEST (IconButton, APressedGlyphSinksHalfAPixelAndThePillStays)
             for (int icon = 0; icon < iconCount; ++icon)
             {
                 SCOPED_TRACE (juce::String (size) + " px, icon " + juce::String (icon) + ", scale " + juce::String (scale));
-                Fixture fixture (size, size, static_cast<Icon> (icon));
+                IconFixture fixture (size, size, static_cast<Icon> (icon));
                 rv::setOnDark (fixture.parent); // the bare glyph: its ink weighs as its coverage
                 const auto up = fixture.render (scale).ink();
                 fixture.button.setState (juce::Button::buttonDown);
@@ -203,7 +203,7 @@ TEST (IconButton, APressedGlyphSinksHalfAPixelAndThePillStays)
 
     for (const float scale : { 1.0f, 2.0f })
     {
-        Fixture fixture (48, 48, noGlyph);
+        IconFixture fixture (48, 48, noGlyph);
         const auto up = fixture.render (scale);
         fixture.button.setState (juce::Button::buttonDown);
         const auto down = fixture.render (scale);

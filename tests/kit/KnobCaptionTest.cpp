@@ -18,9 +18,9 @@ const juce::Colour grey { 0xFF6D665Eu };
 const juce::Colour dragged { 0xFFB0602Cu };
 
 /** A slider in an enabled parent, whose value text the test chooses. */
-struct Fixture
+struct CaptionFixture
 {
-    Fixture()
+    CaptionFixture()
     {
         parent.addAndMakeVisible (slider);
         slider.setRange (0.0, 100.0, 0.0);
@@ -28,7 +28,7 @@ struct Fixture
         slider.textFromValueFunction = [this] (double) { return text; };
     }
 
-    Fixture& with (double value, int preview, bool enabled = true)
+    CaptionFixture& with (double value, int preview, bool enabled = true)
     {
         slider.setValue (value, juce::dontSendNotification);
         slider.getProperties().set (rv::property::knobPreviewState, preview);
@@ -136,7 +136,7 @@ TEST (KnobCaption, ColoursFollowTheState)
             for (const float device : { 1.0f, 2.0f })
             {
                 SCOPED_TRACE (juce::String (c.what) + ", scale " + juce::String (s) + ", device " + juce::String (device));
-                Fixture fixture;
+                CaptionFixture fixture;
                 const auto render = fixture.with (c.value, c.preview, c.enabled).caption (s, device);
                 const KeepIfFailed keep (render, juce::String (c.what) + "-" + juce::String (s) + "-" + juce::String (device));
                 // On a clear background every covered pixel carries the text's colour; its alpha the coverage.
@@ -165,7 +165,7 @@ TEST (KnobReadout, NumberColoursFollowTheState)
         {
             SCOPED_TRACE (juce::String (c.what) + ", device " + juce::String (device));
             const float s = 2.0f; // glyph stems wide enough to cover whole pixels
-            Fixture fixture;
+            CaptionFixture fixture;
             const auto render = fixture.with (c.value, c.preview, c.enabled).readout (s, device);
             const KeepIfFailed keep (render, juce::String (c.what) + "-" + juce::String (device));
             const auto centre = render.logicalBounds().getCentre();
@@ -182,7 +182,7 @@ TEST (KnobCaption, EachPainterSplitsATwoBlankTextItsOwnWay)
     {
         SCOPED_TRACE ("device " + juce::String (device));
         const float s = 2.0f;
-        Fixture fixture;
+        CaptionFixture fixture;
         fixture.text = "12 k Hz";
         fixture.with (50, 1);
 
@@ -217,7 +217,7 @@ TEST (KnobReadout, ThePillIs44UnitsWideUnlessTheTextNeedsMore)
             for (const float device : { 1.0f, 2.0f })
             {
                 SCOPED_TRACE (juce::String (c.what) + ", scale " + juce::String (s) + ", device " + juce::String (device));
-                Fixture fixture;
+                CaptionFixture fixture;
                 fixture.text = c.text;
                 const auto render = fixture.readout (s, device, c.boxWidth);
                 const KeepIfFailed keep (render, juce::String (c.what) + "-" + juce::String (s) + "-" + juce::String (device));

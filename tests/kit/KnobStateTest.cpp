@@ -11,14 +11,14 @@
 
 namespace
 {
-constexpr float startAngle = 1.2f * juce::MathConstants<float>::pi;
-constexpr float endAngle = 2.8f * juce::MathConstants<float>::pi;
+constexpr float dialStart = 1.2f * juce::MathConstants<float>::pi;
+constexpr float dialEnd = 2.8f * juce::MathConstants<float>::pi;
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 rv::KnobState stateOf (juce::Slider& slider)
 {
     const float position = (float) slider.valueToProportionOfLength (slider.getValue());
-    return rv::KnobState::fromSlider (slider, position, startAngle, endAngle);
+    return rv::KnobState::fromSlider (slider, position, dialStart, dialEnd);
 }
 
 TEST (KnobStyle, RolesOutsideTheThreeGetTheLargeRow)
@@ -151,10 +151,10 @@ TEST (KnobState, AnEmptyRangeOrANanValueDrawsAtPositionZero)
     juce::Slider slider;
     slider.setRange (-1.0, 1.0, 0.0);
     slider.setDoubleClickReturnValue (true, nan);
-    state = rv::KnobState::fromSlider (slider, (float) nan, startAngle, endAngle);
+    state = rv::KnobState::fromSlider (slider, (float) nan, dialStart, dialEnd);
     EXPECT_EQ (state.position, 0.0f);
     EXPECT_EQ (state.defaultPosition, 0.0f);
-    EXPECT_EQ (rv::KnobState::fromSlider (slider, 7.0f, startAngle, endAngle).position, 1.0f);
+    EXPECT_EQ (rv::KnobState::fromSlider (slider, 7.0f, dialStart, dialEnd).position, 1.0f);
 }
 
 TEST (KnobState, InteractionFollowsEnabledPreviewAndFocus)

@@ -5,6 +5,7 @@
 #include "kit/PaintHelpers.h"
 #include "kit/Palette.h"
 #include "kit/layout/PaintResult.h"
+#include "tests/support/Utf8.h"
 
 #include <KitData.h>
 
@@ -19,13 +20,10 @@ using rv::layout::Result;
 
 const juce::Colour titleInk { 0xFFCBB89Fu };
 
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
+using testsupport::utf8;
 
 /** Pixels of nearly the colour at full coverage. */
-Render::Predicate near (juce::Colour colour, int tolerance = 10)
+Render::Predicate nearInk (juce::Colour colour, int tolerance = 10)
 {
     return [colour, tolerance] (juce::Colour pixel) { return Render::channelDistance (pixel, colour) <= tolerance; };
 }
@@ -74,11 +72,11 @@ TEST (LayoutPaint, EachFrameGetsAPanelAndATitleThatStopsBeforeTheDice)
 
         const auto& frame = result.frames.front();
         const auto& dice = result.cells.front();
-        const auto ink = render.ink (juce::Rectangle<float> (frame.x, frame.y, frame.w, 24.0f) * s, near (titleInk));
+        const auto ink = render.ink (juce::Rectangle<float> (frame.x, frame.y, frame.w, 24.0f) * s, nearInk (titleInk));
         ASSERT_GT (ink.pixels, 0);
         EXPECT_NEAR (ink.bounds.getX(), (frame.x + 12.0f) * s, 1.5f * s) << "from x + 12";
         EXPECT_LE (ink.bounds.getRight(), (frame.x + frame.w - 12.0f - 22.0f) * s + 1.0f) << "shrunk to the box";
-        EXPECT_EQ (render.ink (juce::Rectangle<float> (dice.x, dice.y, dice.w, dice.h) * s, near (titleInk, 60)).pixels, 0);
+        EXPECT_EQ (render.ink (juce::Rectangle<float> (dice.x, dice.y, dice.w, dice.h) * s, nearInk (titleInk, 60)).pixels, 0);
         EXPECT_NEAR (ink.centre.y, (frame.y + 12.0f) * s, 2.0f * s) << "vertically centred in the 24-unit bar";
     }
 }
@@ -101,7 +99,7 @@ TEST (LayoutPaint, TheArrowOfAnLfoTitleIsArchivosArrowNotABox)
         const float arrowLeft = (10.0f + 12.0f) * s + font.getStringWidthFloat ("LFO 1 ");
         const float arrowWidth = font.getStringWidthFloat (utf8 ("\xe2\x86\x92"));
         // Blanks on both sides: the search may reach two pixels past the arrow's advance.
-        const auto arrow = render.ink ({ arrowLeft - 2.0f, 10.0f * s, arrowWidth + 4.0f, 24.0f * s }, near (titleInk, 120));
+        const auto arrow = render.ink ({ arrowLeft - 2.0f, 10.0f * s, arrowWidth + 4.0f, 24.0f * s }, nearInk (titleInk, 120));
 
         // The arrow alone in Archivo Medium, the face the title's Sora SemiBold falls back to.
         const auto archivo = juce::Font (rv::mediumTypeface()).withHeight (font.getHeight());
@@ -109,7 +107,7 @@ TEST (LayoutPaint, TheArrowOfAnLfoTitleIsArchivosArrowNotABox)
             g.setColour (titleInk);
             g.setFont (archivo);
             g.drawSingleLineText (utf8 ("\xe2\x86\x92"), (int) (10.0f * s), (int) (30.0f * s));
-        }, rv::palette::background).ink (near (titleInk, 120));
+        }, rv::palette::background).ink (nearInk (titleInk, 120));
 
         ASSERT_GT (expected.pixels, 0);
         EXPECT_NEAR (arrow.bounds.getWidth(), expected.bounds.getWidth(), 1.0f);
@@ -133,7 +131,7 @@ TEST (LayoutPaint, CaptionsAreCentredInSoftText)
         for (const auto& label : result.labels)
         {
             const juce::Rectangle<float> box (label.x, label.y, label.w, label.h);
-            const auto ink = render.ink (box * s, near (rv::palette::textSoft, 40));
+            const auto ink = render.ink (box * s, nearInk (rv::palette::textSoft, 40));
             ASSERT_GT (ink.pixels, 0) << label.text;
             EXPECT_NEAR (ink.bounds.getCentreX(), box.getCentreX() * s, 1.0f * s) << label.text;
             EXPECT_NEAR (ink.bounds.getCentreY(), box.getCentreY() * s, 2.0f * s) << label.text;
@@ -246,7 +244,7 @@ TEST (LayoutPaint, ColumnHeadsArePillsInTheirAccentActiveAsThePredicateSays)
                 const auto accent = rv::accentColour (head.accent);
                 const auto textColour = active ? accent.brighter (0.35f) : grey;
                 const juce::Rectangle<float> area (head.x, head.y, head.w, head.h);
-                const auto text = render.ink (area * s, near (textColour, 24));
+                const auto text = render.ink (area * s, nearInk (textColour, 24));
                 EXPECT_GT (text.pixels, 4) << head.id;
                 EXPECT_NEAR (text.bounds.getCentreX(), area.getCentreX() * s, 1.5f * s) << head.id;
                 // The body is tinted towards the accent: its hue, not another accent's.

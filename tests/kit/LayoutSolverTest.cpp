@@ -87,7 +87,7 @@ float textWidth (const juce::String& text)
     return glyphs.getBoundingBox (0, -1, true).getWidth();
 }
 
-struct Case
+struct SolveCase
 {
     const char* what;
     std::function<Result()> solved;
@@ -100,9 +100,9 @@ struct Case
     juce::StringArray warnings = {};
 };
 
-std::vector<Case> cases()
+std::vector<SolveCase> solveCases()
 {
-    std::vector<Case> table;
+    std::vector<SolveCase> table;
 
     table.push_back ({ "an empty description: 8 x ceil (max (24, 120 + 54 + 8 + 40) / 8) wide, 86 + slack 2 high",
                        [] { return solve ({}); }, 224, 88 });
@@ -334,7 +334,7 @@ const CellRect* findCell (const Result& result, const juce::String& name)
 
 TEST (LayoutSolver, SolvesEachDescriptionToTheNumbersWorkedOutByHand)
 {
-    for (const auto& c : cases())
+    for (const auto& c : solveCases())
     {
         SCOPED_TRACE (c.what);
         const auto result = c.solved();

@@ -14,11 +14,6 @@ using kit_testing::coloursNear;
 using kit_testing::KeepIfFailed;
 using kit_testing::Render;
 
-int brightness (juce::Colour c)
-{
-    return juce::jmax (c.getRed(), c.getGreen(), c.getBlue());
-}
-
 TEST (KitLookAndFeel, ItsOwnColoursWinOverTheColourScheme)
 {
     rv::LookAndFeel look;
@@ -103,7 +98,7 @@ TEST (KitLookAndFeel, AComboBoxDrawsItsArrowFrom2Point4TimesItsHeight)
             combo.setBounds (0, 0, width, 30);
             const auto render = Render::snapshot (combo, scale);
             const KeepIfFailed keep (render, juce::String (width) + "-" + juce::String (scale));
-            const auto glyph = render.ink ({ (float) width - 24.0f, 6.0f, 20.0f, 18.0f }, [] (juce::Colour p) { return brightness (p) > 0x80; });
+            const auto glyph = render.ink ({ (float) width - 24.0f, 6.0f, 20.0f, 18.0f }, [] (juce::Colour p) { return Render::brightness (p) > 0x80; });
             EXPECT_EQ (glyph.pixels > 0, arrow);
             if (arrow)
             {

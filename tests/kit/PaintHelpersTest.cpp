@@ -21,11 +21,6 @@ int warmth (juce::Colour c)
     return c.getRed() - c.getBlue();
 }
 
-int brightness (juce::Colour c)
-{
-    return juce::jmax (c.getRed(), c.getGreen(), c.getBlue());
-}
-
 TEST (PaintPanel, ShadowFallsBelowOnly)
 {
     for (const auto& scales : { std::pair (1.0f, 1.0f), std::pair (2.0f, 1.0f), std::pair (1.0f, 2.0f) })
@@ -81,7 +76,7 @@ TEST (PaintPanel, TitleIsDrawnOnlyWhenThereIsOne)
         const auto render = Render::paint (240.0f, 140.0f, 1.0f, [&] (juce::Graphics& g) { rv::paintPanel (g, panelArea, title, s); });
         const KeepIfFailed keep (render, title);
         const juce::Rectangle<float> titleBox (panelArea.getX() + 10.0f * s, panelArea.getY() + 2.0f * s, panelArea.getWidth() - 20.0f * s, 24.0f * s);
-        const auto ink = render.ink (titleBox, [] (juce::Colour p) { return brightness (p) > 0x60; });
+        const auto ink = render.ink (titleBox, [] (juce::Colour p) { return Render::brightness (p) > 0x60; });
         EXPECT_EQ (ink.pixels > 0, drawn);
         if (drawn)
         {

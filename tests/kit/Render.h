@@ -78,6 +78,9 @@ public:
         return { 0.0f, 0.0f, (float) image.getWidth() / scale, (float) image.getHeight() / scale };
     }
 
+    /** The largest of the colour's red, green and blue. */
+    static int brightness (juce::Colour c) { return juce::jmax (c.getRed(), c.getGreen(), c.getBlue()); }
+
     static int channelDistance (juce::Colour a, juce::Colour b)
     {
         return juce::jmax (std::abs (a.getAlpha() - b.getAlpha()), std::abs (a.getRed() - b.getRed()),

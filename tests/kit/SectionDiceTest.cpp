@@ -34,9 +34,9 @@ Result sections()
 }
 
 /** The editor's components, tagged as the layout's controls tag themselves. */
-struct Fixture
+struct DiceFixture
 {
-    Fixture()
+    DiceFixture()
     {
         processor.addRandomExclusions ({ "mode" });
         processor.setRandomAmount (1.0f);
@@ -96,7 +96,7 @@ struct Fixture
 
 TEST (SectionDice, SectionsHoldTheRandomizableParametersOfTheirCells)
 {
-    Fixture f;
+    DiceFixture f;
     f.attach();
     struct Case
     {
@@ -121,7 +121,7 @@ TEST (SectionDice, SectionsHoldTheRandomizableParametersOfTheirCells)
 
 TEST (SectionDice, ButtonsForSectionsWithADiceCellAndSomethingToRandomize)
 {
-    Fixture f;
+    DiceFixture f;
     int specialClicks = 0;
     f.attach ({ { "special", { "Roll the special section", [&] { ++specialClicks; } } } });
 
@@ -168,7 +168,7 @@ TEST (SectionDice, ButtonsForSectionsWithADiceCellAndSomethingToRandomize)
 
 TEST (SectionDice, AClickRandomizesTheVisibleParametersOfTheSectionAsOneUndoStep)
 {
-    Fixture f;
+    DiceFixture f;
     f.attach();
     const auto before = f.values();
 
@@ -188,7 +188,7 @@ TEST (SectionDice, AClickRandomizesTheVisibleParametersOfTheSectionAsOneUndoStep
 
 TEST (SectionDice, AClickAfterItsControlsAreGoneDoesNothing)
 {
-    Fixture f;
+    DiceFixture f;
     f.attach();
     auto* gate = f.button ("gate$dice");
     ASSERT_NE (gate, nullptr);

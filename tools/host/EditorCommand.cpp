@@ -26,12 +26,6 @@ double wallSeconds()
     return juce::Time::getMillisecondCounterHiRes() * 0.001;
 }
 
-bool fail (const juce::String& problem)
-{
-    complain (problem);
-    return false;
-}
-
 /** How many different colours the picture holds (a blank window has one). */
 int distinctColours (const juce::Image& picture)
 {

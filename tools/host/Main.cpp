@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 
+#include <csignal>
 #include <cstdio>
 
 namespace
@@ -68,6 +69,10 @@ Output is one "key: value" line per fact; exit code 0 pass, 1 fail, 2 usage, 3 l
 
 int main (int argc, char* argv[])
 {
+    // As in a host, a write to a closed pipe or socket fails instead of ending the process: JUCE
+    // wakes a message loop by writing to a socket pair, which a plug-in's thread can still do while
+    // the module shuts its loop down.
+    std::signal (SIGPIPE, SIG_IGN);
     XInitThreads();
     XSetErrorHandler (ignoreXError);
     std::setvbuf (stdout, nullptr, _IOLBF, 0);

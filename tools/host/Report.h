@@ -32,4 +32,11 @@ inline void complain (const juce::String& text)
 {
     std::fprintf (stderr, "jostrel-host: %s\n", text.toRawUTF8());
 }
+
+/** Complains and gives false, for checks that end in a refusal. */
+inline bool fail (const juce::String& problem)
+{
+    complain (problem);
+    return false;
+}
 } // namespace jhost

@@ -5,15 +5,6 @@
 
 namespace jhost
 {
-namespace
-{
-bool fail (const juce::String& problem)
-{
-    complain (problem);
-    return false;
-}
-} // namespace
-
 juce::File bundleFrom (const CommandLine& args)
 {
     const auto path = args.get ("plugin", JOSTREL_HOST_DEFAULT_BUNDLE);

@@ -61,13 +61,13 @@ INSTANTIATE_TEST_SUITE_P (StepsPerBar, RingCounts,
                                              CountCase { 33.0, 16 }, CountCase { -4.0, 16 }, CountCase { std::nan (""), 16 },
                                              CountCase { HUGE_VAL, 16 }, CountCase { 1.0e300, 16 }, CountCase { 2.5, 8 }));
 
-struct StepCase
+struct RingStepCase
 {
     bool manual;
     int triggers, index, shown;
 };
 
-class RingSteps : public RingFixture, public ::testing::WithParamInterface<StepCase> {};
+class RingSteps : public RingFixture, public ::testing::WithParamInterface<RingStepCase> {};
 
 TEST_P (RingSteps, FollowTheTriggersInManualModeAndTheClockElse)
 {
@@ -78,8 +78,8 @@ TEST_P (RingSteps, FollowTheTriggersInManualModeAndTheClockElse)
 }
 
 INSTANTIATE_TEST_SUITE_P (Modes, RingSteps,
-                          ::testing::Values (StepCase { true, 5, 2, 5 }, StepCase { false, 5, 2, 2 }, StepCase { true, 21, 2, 5 },
-                                             StepCase { false, 0, -3, 13 }, StepCase { true, -1, 0, 15 }));
+                          ::testing::Values (RingStepCase { true, 5, 2, 5 }, RingStepCase { false, 5, 2, 2 }, RingStepCase { true, 21, 2, 5 },
+                                             RingStepCase { false, 0, -3, 13 }, RingStepCase { true, -1, 0, 15 }));
 
 TEST_F (RingFixture, TheGateMemoryDecaysByEInOnePointSixSeconds)
 {

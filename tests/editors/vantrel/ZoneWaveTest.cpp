@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P (Offsets, ZoneEdgePress,
                                              EdgeCase { "elevenInside", 11.0f, false }),
                           [] (const auto& p) { return std::string (p.param.name); });
 
-struct ClickCase
+struct ZoneClickCase
 {
     const char* name;
     bool withSample;
@@ -273,7 +273,7 @@ struct ClickCase
     int menus, clicks;
 };
 
-class ZoneClicks : public ZoneFixture, public ::testing::WithParamInterface<ClickCase> {};
+class ZoneClicks : public ZoneFixture, public ::testing::WithParamInterface<ZoneClickCase> {};
 
 TEST_P (ZoneClicks, GoToTheMenuOrTheLoadCallback)
 {
@@ -293,8 +293,8 @@ TEST_P (ZoneClicks, GoToTheMenuOrTheLoadCallback)
 }
 
 INSTANTIATE_TEST_SUITE_P (Buttons, ZoneClicks,
-                          ::testing::Values (ClickCase { "emptyLeft", false, false, 0, 1 }, ClickCase { "emptyRight", false, true, 1, 0 },
-                                             ClickCase { "sampleRight", true, true, 1, 0 }, ClickCase { "sampleLeft", true, false, 0, 0 }),
+                          ::testing::Values (ZoneClickCase { "emptyLeft", false, false, 0, 1 }, ZoneClickCase { "emptyRight", false, true, 1, 0 },
+                                             ZoneClickCase { "sampleRight", true, true, 1, 0 }, ZoneClickCase { "sampleLeft", true, false, 0, 0 }),
                           [] (const auto& p) { return std::string (p.param.name); });
 
 //==============================================================================
@@ -353,14 +353,14 @@ INSTANTIATE_TEST_SUITE_P (Messages, ZoneEmptyState,
                           [] (const auto& p) { return std::string (p.param.name); });
 
 //==============================================================================
-struct DropCase
+struct ZoneDropCase
 {
     const char* name;
     std::vector<const char*> files;
     int loaded; // index of the file loaded, -1 for none
 };
 
-class ZoneDrops : public ZoneFixture, public ::testing::WithParamInterface<DropCase> {};
+class ZoneDrops : public ZoneFixture, public ::testing::WithParamInterface<ZoneDropCase> {};
 
 TEST_P (ZoneDrops, LoadTheFirstAudioFileThroughThePeerAndSwitchToSample)
 {
@@ -398,8 +398,8 @@ TEST_P (ZoneDrops, LoadTheFirstAudioFileThroughThePeerAndSwitchToSample)
 }
 
 INSTANTIATE_TEST_SUITE_P (Files, ZoneDrops,
-                          ::testing::Values (DropCase { "one", { "a.wav" }, 0 },
-                                             DropCase { "firstAudio", { "notes.txt", "b.FLAC", "c.wav" }, 1 },
-                                             DropCase { "noAudio", { "notes.txt", "folder.png" }, -1 }),
+                          ::testing::Values (ZoneDropCase { "one", { "a.wav" }, 0 },
+                                             ZoneDropCase { "firstAudio", { "notes.txt", "b.FLAC", "c.wav" }, 1 },
+                                             ZoneDropCase { "noAudio", { "notes.txt", "folder.png" }, -1 }),
                           [] (const auto& p) { return std::string (p.param.name); });
 } // namespace

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Configures one of the builds in CMakePresets.json: scripts/configure.sh release|asan|tsan.
+# A build tree made earlier with another generator is configured afresh.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+preset="$1"
+case "$preset" in
+    release) tree="$root/build" ;;
+    asan) tree="$root/build-asan" ;;
+    tsan) tree="$root/build-tsan" ;;
+    *) echo "configure: unknown build $preset (release, asan or tsan)" >&2; exit 2 ;;
+esac
+
+fresh=()
+if [ -f "$tree/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$tree/CMakeCache.txt"; then
+    fresh=(--fresh)
+fi
+
+cd "$root"
+cmake --preset "$preset" "${fresh[@]}"
