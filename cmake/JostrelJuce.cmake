@@ -1,48 +1,49 @@
-# jostrel_add_juce (target MODULES module... DEFINITIONS definition...) compiles the given JUCE
-# modules once into a static library with the given settings; whatever links it compiles against
-# the module headers with the same settings, without compiling the modules again.
-function(jostrel_add_juce target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "MODULES;DEFINITIONS")
+# JUCE is compiled here once for everything built: the plug-in, the tests, the benchmarks, the fuzz
+# targets and the host tool. The product's own layers compile against its headers and settings and
+# link it, so every binary carries one copy of JUCE built one way. jostrel_juce_common holds every
+# module but juce_audio_processors, which the plug-in (jostrel_juce) and the host tool
+# (jostrel_host_juce, which hosts VST 3) compile each with their own settings on top of it.
+
+# The settings JUCE is built with; whatever includes its headers sees the same ones.
+set(jostrel_juce_settings
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_USE_MP3AUDIOFORMAT=1
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_MODAL_LOOPS_PERMITTED=0)
+
+# A static library of JUCE code: whatever links it gets the module headers and the modules' own
+# definitions (JUCE_MODULE_AVAILABLE_..., the global settings flag) and its settings, without the
+# module sources that linking JUCE's module targets would compile again.
+function(jostrel_juce_library target)
     add_library(${target} STATIC)
-    list(TRANSFORM arg_MODULES PREPEND juce:: OUTPUT_VARIABLE modules)
-    target_link_libraries(${target}
-        PRIVATE ${modules} jostrel_codecs
-        PUBLIC juce::juce_recommended_config_flags)
-    # The settings JUCE is built with; whatever includes its headers must see the same ones.
-    target_compile_definitions(${target} PUBLIC ${arg_DEFINITIONS})
-    # The module headers and the modules' own definitions (JUCE_MODULE_AVAILABLE_..., the global
-    # settings flag) for the targets above, without the module sources that linking them would
-    # compile.
+    target_link_libraries(${target} PRIVATE jostrel_codecs PUBLIC juce::juce_recommended_config_flags)
     target_include_directories(${target} INTERFACE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
     target_compile_definitions(${target} INTERFACE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+    # Only the plug-in's factory leaves the bundle.
+    set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden
+                                               VISIBILITY_INLINES_HIDDEN ON)
     jostrel_no_unity(${target})
 endfunction()
 
-# JUCE's modules, compiled once into jostrel_juce for everything built here: the plug-in, the
-# tests, the benchmarks and the fuzz targets. The product's own layers compile against its headers
-# and settings and link it, so every binary carries one copy of JUCE built one way.
-jostrel_add_juce(jostrel_juce
-    MODULES
-        juce_core
-        juce_events
-        juce_data_structures
-        juce_graphics
-        juce_gui_basics
-        juce_audio_basics
-        juce_audio_formats
-        juce_audio_processors
-    DEFINITIONS
-        JUCE_WEB_BROWSER=0
-        JUCE_USE_CURL=0
-        JUCE_VST3_CAN_REPLACE_VST2=0
-        JUCE_USE_MP3AUDIOFORMAT=1
-        JUCE_DISPLAY_SPLASH_SCREEN=0
-        JUCE_REPORT_APP_USAGE=0
-        JUCE_MODAL_LOOPS_PERMITTED=0)
+jostrel_juce_library(jostrel_juce_common)
+target_link_libraries(jostrel_juce_common PRIVATE juce::juce_gui_extra juce::juce_audio_formats)
+target_compile_definitions(jostrel_juce_common PRIVATE ${jostrel_juce_settings})
 
-# Only the plug-in's factory leaves the bundle.
-set_target_properties(jostrel_juce PROPERTIES CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden
-                                              VISIBILITY_INLINES_HIDDEN ON)
+# jostrel_add_juce_processors (target definition...): juce_audio_processors with the given
+# settings on top of jostrel_juce_common.
+function(jostrel_add_juce_processors target)
+    jostrel_juce_library(${target})
+    get_target_property(sources juce_audio_processors INTERFACE_SOURCES)
+    target_sources(${target} PRIVATE ${sources})
+    target_link_libraries(${target} PRIVATE juce::juce_vst3_headers juce::juce_lilv_headers juce::juce_ara_headers
+                                    PUBLIC jostrel_juce_common)
+    target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:juce_audio_processors,INTERFACE_COMPILE_DEFINITIONS>
+                                                 ${ARGN})
+endfunction()
+
+jostrel_add_juce_processors(jostrel_juce JUCE_VST3_CAN_REPLACE_VST2=0)
 
 # Flags for the product's own code: JUCE's warning set. BaseProcessor::getParameter (id) hides
 # JUCE's deprecated getParameter (index) on purpose.

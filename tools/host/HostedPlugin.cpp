@@ -5,6 +5,13 @@
 #include <cmath>
 #include <map>
 
+namespace juce
+{
+// JUCE's own dispatch step (juce_linux_Messaging.cpp): JUCE is built without modal loops, as for
+// the plug-in, so MessageManager::runDispatchLoopUntil is not there.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace jhost
 {
 namespace
@@ -56,7 +63,13 @@ bool describe (const juce::File& bundle, juce::PluginDescription& result, juce::
 
 void pumpMessages (int milliseconds)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (juce::jmax (0, milliseconds));
+    // What runDispatchLoopUntil does: every waiting message, at least one pass, until the time is up.
+    const auto end = juce::Time::currentTimeMillis() + juce::jmax (0, milliseconds);
+    do
+    {
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    } while (juce::Time::currentTimeMillis() < end);
 }
 
 juce::String vst3ParamIdFor (const juce::String& parameterId)
