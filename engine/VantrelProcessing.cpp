@@ -375,7 +375,8 @@ void VantrelProcessor::renderSampleVoices (int first, int count) noexcept
         if (readable)
         {
             readHeads (currentSample->buffer.getReadPointer (0) + zoneFirst,
-                       currentSample->buffer.getReadPointer (1) + zoneFirst, zoneEndFrame - zoneFirst, first, count);
+                       currentSample->buffer.getReadPointer (1) + zoneFirst, zoneEndFrame - zoneFirst, first, count,
+                       zoneFirst, zoneFrames);
         }
         else
         {
@@ -449,8 +450,9 @@ void VantrelProcessor::planVoice (Voice& v, int first, int count, bool readable)
     }
 
     // Then the heads, each on its own between the loop crossfades: the current head's chain
-    // finds the sample on which the next one is due, the others follow up to that sample, and
-    // the crossfade happens there, after every head's fade, as on that sample before.
+    // finds the sample on which the next one is due, the others (every one of them fading out)
+    // follow up to that sample, and the crossfade happens there, after every head's fade, as on
+    // that sample before.
     if (readable && headsActive)
     {
         for (int k = first; k < last;)
@@ -458,10 +460,10 @@ void VantrelProcessor::planVoice (Voice& v, int first, int count, bool readable)
             const int current = v.heads.current;
             auto* c = v.heads.currentActive();
             bool due = false;
-            const int stop = c != nullptr ? planHead (v, *c, run, current, k, last, &due) : last;
+            const int stop = c != nullptr ? planHead (v, *c, run, current, k, last, due) : last;
             for (int n = 0; n < HeadSet::numHeads; ++n)
                 if (n != current || c == nullptr)
-                    planHead (v, v.heads.heads[(size_t) n], run, n, k, stop, nullptr);
+                    planFadingHead (v, v.heads.heads[(size_t) n], run, n, k, stop);
 
             if (due)
                 v.heads.crossfadeTo (c->rate > 0.0 ? zoneFirst : zoneEndFrame - 1, c->rate);
@@ -473,7 +475,7 @@ void VantrelProcessor::planVoice (Voice& v, int first, int count, bool readable)
         v.heads.clear();
 }
 
-int VantrelProcessor::planHead (const Voice& v, Head& head, VoiceRun& run, int slot, int from, int to, bool* crossfadeDue) noexcept
+int VantrelProcessor::planHead (const Voice& v, Head& head, VoiceRun& run, int slot, int from, int to, bool& crossfadeDue) noexcept
 {
     auto& taps = run.heads[slot];
     const int a = zoneFirst;
@@ -496,7 +498,7 @@ int VantrelProcessor::planHead (const Voice& v, Head& head, VoiceRun& run, int s
         taps.index[k] = tap.index;
         taps.fraction[k] = tap.fraction;
         taps.gain[k] = h.gain;
-        taps.read[k] = -1;
+        taps.read[k] = VoiceRun::zoneRead;
 
         h.position += h.rate;
         if (h.position >= end || h.position < a)
@@ -509,22 +511,64 @@ int VantrelProcessor::planHead (const Voice& v, Head& head, VoiceRun& run, int s
 
         h.advanceFade (fadeStep);
 
-        if (crossfadeDue != nullptr)
+        const double p = h.position + h.rate * lookAhead;
+        if ((h.rate > 0.0 && p >= end) || (h.rate < 0.0 && p < a))
         {
-            const double p = h.position + h.rate * lookAhead;
-            if ((h.rate > 0.0 && p >= end) || (h.rate < 0.0 && p < a))
-            {
-                *crossfadeDue = true;
-                head = h;
-                return k + 1;
-            }
+            crossfadeDue = true;
+            head = h;
+            return k + 1;
         }
     }
     head = h;
     return to;
 }
 
-void VantrelProcessor::readHeads (const float* dataL, const float* dataR, int m, int first, int count) noexcept
+void VantrelProcessor::planFadingHead (const Voice& v, Head& head, VoiceRun& run, int slot, int from, int to) noexcept
+{
+    if (! head.active)
+        return;
+
+    // Every head but the current one fades out (crossfadeTo). It starts fading where the current
+    // head was, inside the sample, and plays on over the zone's edges. Where it would leave the
+    // sample, [0, frames), before its fade ends, it fades faster: down to 0 by its last read
+    // inside. That step, gain x |rate| / room, stays the same from run to run as both shrink.
+    // A head that has stopped or left the sample is inactive.
+    jassert (head.targetGain == 0.0f);
+    auto& taps = run.heads[slot];
+    const int a = zoneFirst;
+    const double frames = (double) zoneFrames;
+    const double room = head.rate > 0.0 ? frames - head.position : head.position; // frames it may travel
+    float step = v.fadeStep;
+    if ((double) head.gain * std::abs (head.rate) > (double) step * room)
+        step = room > 0.0 ? (float) ((double) head.gain * std::abs (head.rate) / room) : 1.0f;
+
+    // The tap as zoneTap finds it inside the zone (position - a is exact), from the sample's
+    // start so that it holds outside the zone too.
+    Head h = head;
+    for (int k = from; k < to; ++k)
+    {
+        if (! run.reading[k])
+            continue;
+
+        const int i = (int) h.position;
+        taps.index[k] = i - a;
+        taps.fraction[k] = (float) (h.position - (double) i);
+        taps.gain[k] = h.gain;
+        taps.read[k] = VoiceRun::sampleRead;
+
+        h.position += h.rate;
+        h.gain = juce::jmax (h.gain - step, 0.0f);
+        if (h.gain <= 0.0f || ! (h.position >= 0.0 && h.position < frames))
+        {
+            h.active = false;
+            break;
+        }
+    }
+    head = h;
+}
+
+void VantrelProcessor::readHeads (const float* dataL, const float* dataR, int m, int first, int count, int zoneOffset,
+                                   int frames) noexcept
 {
     auto& run = voiceRun;
     const int end = first + count;
@@ -536,6 +580,16 @@ void VantrelProcessor::readHeads (const float* dataL, const float* dataR, int m,
         if (taps.read[k] == 0)
             return;
         const float w = equalPowerWeight (taps.gain[k]);
+        if (taps.read[k] == VoiceRun::sampleRead)
+        {
+            // readCubic over the whole sample: its taps wrap at the sample's ends.
+            const int i = zoneOffset + taps.index[k];
+            if (i < 0 || i >= frames)
+                return;
+            run.left[k] += readZoneTap (dataL - zoneOffset, frames, i, taps.fraction[k]) * w;
+            run.right[k] += readZoneTap (dataR - zoneOffset, frames, i, taps.fraction[k]) * w;
+            return;
+        }
         run.left[k] += readZoneTap (dataL, m, taps.index[k], taps.fraction[k]) * w;
         run.right[k] += readZoneTap (dataR, m, taps.index[k], taps.fraction[k]) * w;
     };
@@ -550,9 +604,9 @@ void VantrelProcessor::readHeads (const float* dataL, const float* dataR, int m,
             if (_mm_movemask_epi8 (read) == 0)
                 continue;
 
-            // Away from the zone's ends each sample's four taps sit side by side (insideZone). A
-            // sample that does not read may hold any index of an earlier run: at worst it sends
-            // its four to the path below, which skips it.
+            // Away from the zone's ends each sample's four taps sit side by side (insideZone), in
+            // the zone as in the sample. A sample that does not read may hold any index of an
+            // earlier run: at worst it sends its four to the path below, which skips it.
             const __m128i index = _mm_loadu_si128 ((const __m128i*) (taps.index + k));
             const __m128i inside = _mm_and_si128 (_mm_cmpgt_epi32 (index, _mm_setzero_si128()),
                                                   _mm_cmplt_epi32 (index, _mm_set1_epi32 (m - 2)));
@@ -578,8 +632,9 @@ void VantrelProcessor::readHeads (const float* dataL, const float* dataR, int m,
             }
             if (_mm_movemask_epi8 (read) != 0xFFFF)
             {
-                l = _mm_and_ps (l, _mm_castsi128_ps (read));
-                r = _mm_and_ps (r, _mm_castsi128_ps (read));
+                const __m128 skip = _mm_castsi128_ps (_mm_cmpeq_epi32 (read, _mm_setzero_si128()));
+                l = _mm_andnot_ps (skip, l);
+                r = _mm_andnot_ps (skip, r);
             }
             _mm_storeu_ps (run.left + k, _mm_add_ps (_mm_loadu_ps (run.left + k), l));
             _mm_storeu_ps (run.right + k, _mm_add_ps (_mm_loadu_ps (run.right + k), r));
@@ -625,7 +680,7 @@ void VantrelProcessor::renderLiveVoice (int first, int count) noexcept
                 taps.index[k] = (int) (i & (juce::int64) mask);
                 taps.fraction[k] = (float) (x - (double) i);
                 taps.gain[k] = h.gain;
-                taps.read[k] = -1;
+                taps.read[k] = VoiceRun::zoneRead;
                 h.position = juce::jlimit (3.0, maxDelay, h.position + 1.0 - h.rate);
             }
 

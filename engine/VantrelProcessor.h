@@ -120,14 +120,19 @@ private:
     /** One voice's scalar chains over the samples (level, heads, fades, loop crossfades, gate):
         where each head reads, with what weight, and the voice's gain. */
     void planVoice (Voice& voice, int first, int count, bool readable) noexcept;
-    /** One head of a voice over samples [from, to) of its plan: where it reads, its position and
-        fade. Given crossfadeDue (for the voice's current head) it stops after the sample on which
-        the loop crossfade is due, sets the flag and returns the sample after it; else it
+    /** The voice's current head over samples [from, to) of its plan: where it reads in the zone,
+        its position (wrapped into the zone) and fade. It stops after the sample on which the
+        loop crossfade is due, sets crossfadeDue and returns the sample after it; else it
         returns to. */
-    int planHead (const Voice& voice, Head& head, VoiceRun& run, int slot, int from, int to, bool* crossfadeDue) noexcept;
+    int planHead (const Voice& voice, Head& head, VoiceRun& run, int slot, int from, int to, bool& crossfadeDue) noexcept;
+    /** A head that fades out over samples [from, to): it plays on through the sample past the
+        zone's edges, never wrapped, and its fade ends before it would leave the sample. */
+    void planFadingHead (const Voice& voice, Head& head, VoiceRun& run, int slot, int from, int to) noexcept;
     /** The planned reads into voiceRun.left and voiceRun.right, from a zone of m frames (the
-        sample's zone, or the whole history ring, which wraps the same way). */
-    void readHeads (const float* left, const float* right, int m, int first, int count) noexcept;
+        sample's zone, or the whole history ring, which wraps the same way). The zone starts
+        zoneOffset frames into a sample of frames frames, which the fading heads read. */
+    void readHeads (const float* left, const float* right, int m, int first, int count, int zoneOffset = 0,
+                    int frames = 0) noexcept;
     /** The live voice over samples [first, first + count) of the run: its output before the
         gain into voiceRun.left and voiceRun.right, the gain into voiceRun.gain. */
     void renderLiveVoice (int first, int count) noexcept;
@@ -192,11 +197,15 @@ private:
     {
         struct Taps
         {
-            alignas (16) std::int32_t index[maxChunk]; ///< frame of the second tap in the zone (where read)
+            alignas (16) std::int32_t index[maxChunk]; ///< frame of the second tap from the zone's start (where read)
             alignas (16) float fraction[maxChunk];
             alignas (16) float gain[maxChunk]; ///< the head's fade position (its weight is equalPowerWeight)
-            alignas (16) std::int32_t read[maxChunk]; ///< all bits set where the head is read
+            alignas (16) std::int32_t read[maxChunk]; ///< 0, zoneRead or sampleRead
         };
+        /** How a head is read: wrapped at the zone's ends, or (a fading head of a sample voice)
+            at the sample's. Every byte of both has its top bit set. */
+        static constexpr std::int32_t zoneRead = -1;
+        static constexpr std::int32_t sampleRead = (std::int32_t) 0x80808080u;
         Taps heads[HeadSet::numHeads];
         alignas (16) float gain[maxChunk]; ///< the voice's output gain on each sample
         bool reading[maxChunk]; ///< the voice's heads read on this sample

@@ -3,10 +3,12 @@
 #include "HostTool.h"
 
 #include "../support/AudioMeasures.h"
+#include "../support/CrossfadeSteps.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 using hosttest::runHost;
 
@@ -15,12 +17,13 @@ namespace
 constexpr double outputRate = 48000.0;
 constexpr double toneHz = 441.0;
 
-juce::File writeToneWav (const juce::File& file, double seconds = 4.0, double fileRate = outputRate)
+juce::File writeToneWav (const juce::File& file, double seconds = 4.0, double fileRate = outputRate, double hz = toneHz,
+                         int bitsPerSample = 24)
 {
     juce::AudioBuffer<float> tone (1, (int) (seconds * fileRate));
     for (int i = 0; i < tone.getNumSamples(); ++i)
-        tone.setSample (0, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * toneHz * i / fileRate));
-    return hosttest::writeWav (file, tone, fileRate, 24) ? file : juce::File();
+        tone.setSample (0, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * hz * i / fileRate));
+    return hosttest::writeWav (file, tone, fileRate, bitsPerSample) ? file : juce::File();
 }
 
 /** The plug-in's own blob ("VC2!", length, XML, zero byte) with only an "EXTRA" child. */
@@ -163,4 +166,74 @@ INSTANTIATE_TEST_SUITE_P (Cases, HostSamplePitch, ::testing::Values (
     PitchCase { "OctaveUp", 44100.0, 48000.0, true, 72, 2.0 * toneHz },
     PitchCase { "KeyTrackOffOctaveUp", 44100.0, 48000.0, false, 72, toneHz },
     PitchCase { "KeyTrackOffOctaveDown", 48000.0, 48000.0, false, 48, toneHz }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+//==============================================================================
+// Jumps on every step in a short zone of a 2 s sine sample: the heads that fade out play on past
+// the zone's edge, so the output never steps by more than a clean crossfade gives.
+struct ShortZoneCase
+{
+    const char* name;
+    crossfadesteps::VoiceSettings voice;
+    bool reverse;
+};
+
+void PrintTo (const ShortZoneCase& c, std::ostream* os) { *os << c.name; }
+
+crossfadesteps::VoiceSettings shortZone (float gate, float start, float end, bool octaves, float xfade, double hostRate)
+{
+    crossfadesteps::VoiceSettings v;
+    v.gate = gate;
+    v.start = start;
+    v.end = end;
+    v.octaveChance = octaves ? 100.0f : 0.0f;
+    v.xfade = xfade;
+    v.hostRate = hostRate;
+    return v;
+}
+
+class HostShortZone : public ::testing::TestWithParam<ShortZoneCase> {};
+
+TEST_P (HostShortZone, JumpsNeverStepMoreThanACleanCrossfade)
+{
+    const auto& c = GetParam();
+    constexpr double fileRate = 44100.0, sineHz = 220.0;
+    const auto dir = hosttest::scratchDirectory();
+    const auto tone = writeToneWav (dir.getChildFile ("sine 220.wav"), 2.0, fileRate, sineHz, 32);
+    ASSERT_TRUE (tone.existsAsFile());
+    const auto state = writeStateNaming (tone, dir.getChildFile ("sine-state.bin"));
+    const auto out = dir.getChildFile (juce::String ("short zone ") + c.name + ".wav");
+
+    // "Init" (its gate, 80 %, or an open one): one held note jumps on every "1/8" step at 120 bpm.
+    const auto param = [] (const char* id, double v) { return std::string (id) + "=" + juce::String (v).toStdString(); };
+    const auto run = runHost ({ "render", "--state", state.getFullPathName().toStdString(), "--param", param ("length", c.voice.gate),
+                                "--param", "jump=100", "--param", param ("start", c.voice.start), "--param", param ("end", c.voice.end),
+                                "--param", c.reverse ? "reverse=100" : "reverse=0", "--param", param ("octchance", c.voice.octaveChance),
+                                "--param", param ("xfade", c.voice.xfade), "--rate", std::to_string ((int) c.voice.hostRate),
+                                "--tempo", "120", "--seconds", "8", "--block", "512", "--note", "60:127:0:8", "--settle", "1",
+                                "--out", out.getFullPathName().toStdString() });
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    const auto audio = hosttest::readAudio (out);
+    ASSERT_EQ (audio.getNumSamples(), (int) (8 * c.voice.hostRate));
+    const double level = 0.5 * 0.7; // the sine's level times the voice's gain at velocity 127
+    const double bound = crossfadesteps::stepBound (c.voice, (int) (2 * fileRate), fileRate, sineHz, level);
+    const long from = (long) (0.01 * c.voice.hostRate); // past the first attack
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const float step = measure::largestStep (audio.getReadPointer (ch), audio.getNumSamples(), from);
+        EXPECT_LE (step, bound) << "channel " << ch;
+        if (ch == 0)
+            std::printf ("%-30s largest step %.4f (bound %.4f)\n", c.name, step, bound);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, HostShortZone, ::testing::Values (
+    ShortZoneCase { "InitMiddle2At48k", shortZone (80.0f, 40.0f, 42.0f, false, 10.0f, 48000.0), false },
+    ShortZoneCase { "InitMiddle2ReverseAt48k", shortZone (80.0f, 40.0f, 42.0f, false, 10.0f, 48000.0), true },
+    ShortZoneCase { "InitStart1ReverseOctavesAt96k", shortZone (80.0f, 0.0f, 1.0f, true, 10.0f, 96000.0), true },
+    ShortZoneCase { "InitEnd7At44k1", shortZone (80.0f, 93.0f, 100.0f, false, 50.0f, 44100.0), false },
+    ShortZoneCase { "OpenMiddle2OctavesAt44k1", shortZone (100.0f, 40.0f, 42.0f, true, 50.0f, 44100.0), false },
+    ShortZoneCase { "OpenEnd1OctavesAt96k", shortZone (100.0f, 99.0f, 100.0f, true, 2.0f, 96000.0), false },
+    ShortZoneCase { "OpenEnd4ReverseAt44k1", shortZone (100.0f, 96.0f, 100.0f, false, 50.0f, 44100.0), true }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
