@@ -41,6 +41,11 @@ function(jostrel_own_unit)
     set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
+# The tests' own code needs no more optimisation than its build's quickest to compile: the code
+# under test (the layers, JUCE) keeps the build's flags, the test programs get these after them.
+set(JOSTREL_TEST_CODE_FLAGS "" CACHE STRING "Compiler flags of the test programs' own code")
+separate_arguments(jostrel_test_code_flags UNIX_COMMAND "${JOSTREL_TEST_CODE_FLAGS}")
+
 # The checking builds.
 set(JOSTREL_SANITIZE "" CACHE STRING "Sanitizer for a checking build: address or thread")
 option(JOSTREL_FUZZ "Build the libFuzzer targets (clang only)" OFF)

@@ -18,7 +18,7 @@ set(jostrel_juce_settings
 # module sources that linking JUCE's module targets would compile again.
 function(jostrel_juce_library target)
     add_library(${target} STATIC)
-    target_link_libraries(${target} PRIVATE jostrel_codecs PUBLIC juce::juce_recommended_config_flags)
+    target_link_libraries(${target} PRIVATE jostrel_codecs juce::juce_recommended_config_flags)
     target_include_directories(${target} INTERFACE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
     target_compile_definitions(${target} INTERFACE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
     # Only the plug-in's factory leaves the bundle.
@@ -57,8 +57,10 @@ target_link_libraries(jostrel_code_flags INTERFACE juce::juce_recommended_warnin
 target_include_directories(jostrel_code_flags INTERFACE ${PROJECT_SOURCE_DIR})
 
 # A static library of the product's own code: one layer, linking only the layers below it.
+# JUCE's optimisation settings reach the code of the product and of its tools, not that of the
+# tests (JOSTREL_TEST_CODE_FLAGS).
 function(jostrel_add_layer target)
     add_library(${target} STATIC)
     set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-    target_link_libraries(${target} PUBLIC jostrel_code_flags ${ARGN})
+    target_link_libraries(${target} PUBLIC jostrel_code_flags ${ARGN} PRIVATE juce::juce_recommended_config_flags)
 endfunction()

@@ -154,11 +154,11 @@ void paintKnobBody (juce::Graphics& g, juce::Point<float> centre, float u, bool 
     const juce::PathStrokeType shading (juce::jmax (2.4f * u, 1.2f), juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
     for (int j = 0; j < 12; ++j)
     {
-        const float pi = juce::MathConstants<float>::pi;
+        constexpr float halfTurn = juce::MathConstants<float>::pi;
         juce::Path arc;
-        arc.addCentredArc (cx, cy, 21.6f * u, 21.6f * u, 0.0f, (0.4f + 1.05f * (float) j / 12.0f) * pi,
-                           (0.4f + 1.05f * (float) (j + 1) / 12.0f) * pi, true);
-        g.setColour (withOpacity (juce::Colours::black, 0.35f + 0.6f * std::sin (((float) j + 0.5f) * pi / 12.0f)));
+        arc.addCentredArc (cx, cy, 21.6f * u, 21.6f * u, 0.0f, (0.4f + 1.05f * (float) j / 12.0f) * halfTurn,
+                           (0.4f + 1.05f * (float) (j + 1) / 12.0f) * halfTurn, true);
+        g.setColour (withOpacity (juce::Colours::black, 0.35f + 0.6f * std::sin (((float) j + 0.5f) * halfTurn / 12.0f)));
         g.strokePath (arc, shading);
     }
 

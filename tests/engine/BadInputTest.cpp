@@ -103,7 +103,6 @@ std::vector<AbuseCase> abuseCases()
 class MidiAbuseTest : public ::testing::TestWithParam<AbuseCase>
 {
 };
-} // namespace
 
 TEST_P (MidiAbuseTest, NeverCrashesOrLeavesAVoiceStuck)
 {
@@ -227,8 +226,6 @@ TEST (BlockSizes, PrepareAgainAtAnotherRateWithoutRelease)
     }
 }
 
-namespace
-{
 TEST (EngineBadInput, ProcessingBeforePrepareGivesSilence)
 {
     VantrelProcessor p;

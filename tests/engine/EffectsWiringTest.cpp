@@ -66,7 +66,6 @@ double svfMagnitude (const FilterCase& c, double f, double rate)
 class ProcessorFilterResponse : public ::testing::TestWithParam<FilterCase>
 {
 };
-} // namespace
 
 TEST_P (ProcessorFilterResponse, ASineThroughTheProcessorHasTheFiltersGain)
 {
@@ -125,8 +124,6 @@ TEST (EffectsWiring, Lfo1AtFullDepthSweepsTheCutoffFourOctavesEitherWay)
     EXPECT_NEAR (lowDb, 20.0 * std::log10 (svfMagnitude ({ "", 0.0f, 62.5f, 0.707f }, 4000.0, 48000.0)), 0.05);
 }
 
-namespace
-{
 struct ProcessorEchoCase
 {
     const char* name;
@@ -138,7 +135,6 @@ struct ProcessorEchoCase
 class ProcessorDelayEcho : public ::testing::TestWithParam<ProcessorEchoCase>
 {
 };
-} // namespace
 
 TEST_P (ProcessorDelayEcho, LandsAtTheDivisionsOffsetPlusTheLinesOneSampleAndDecaysByTheFeedback)
 {
@@ -207,8 +203,6 @@ TEST (EffectsWiring, DelayMixZeroPassesTheDryPathWhileTheLineRunsOn)
     EXPECT_NEAR (after[best], before[dry], 1.0e-5f);
 }
 
-namespace
-{
 bool sameState (const Reverb& a, const Reverb& b)
 {
     for (int j = 0; j < Reverb::numLines; ++j)
@@ -227,7 +221,6 @@ bool sameState (const Reverb& a, const Reverb& b)
     }
     return true;
 }
-} // namespace
 
 TEST (EffectsWiring, ReverbMixZeroFreezesTheReverbAndLeavesTheDryPath)
 {
@@ -348,3 +341,4 @@ TEST_P (VolumeLaw, ScalesTheOutputByTenToTheDecibelsOverTwenty)
 }
 
 INSTANTIATE_TEST_SUITE_P (Decibels, VolumeLaw, ::testing::Values (-24.0f, -12.0f, -6.0f, -1.0f, 0.0f, 3.0f, 6.0f, 24.0f));
+} // namespace

@@ -38,7 +38,6 @@ std::shared_ptr<ombrel::SampleData> fullScaleSample()
     s->buffer.applyGain (1.0f / s->buffer.getMagnitude (0, s->buffer.getNumSamples()));
     return s;
 }
-} // namespace
 
 TEST_P (SampleProgram, RendersFiniteAudibleWithinHeadroomAndDecaysWithinTheTail)
 {
@@ -97,3 +96,4 @@ INSTANTIATE_TEST_SUITE_P (Programs, SampleProgram,
                                              ProgramCase { "Slow Kaleidoscope" }, ProgramCase { "Puppet Strings" },
                                              ProgramCase { "Octave Rain" }),
                           [] (const auto& p) { return juce::String (p.param.name).removeCharacters (" ").toStdString(); });
+} // namespace

@@ -313,7 +313,6 @@ void PrintTo (const GoldenCase& c, std::ostream* os)
 class GoldenRender : public ::testing::TestWithParam<GoldenCase>
 {
 };
-} // namespace
 
 TEST_P (GoldenRender, MatchesTheReference)
 {
@@ -371,3 +370,4 @@ TEST_P (GoldenRender, MatchesTheReference)
 
 INSTANTIATE_TEST_SUITE_P (Cases, GoldenRender, ::testing::ValuesIn (goldenCases()),
                           [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+} // namespace

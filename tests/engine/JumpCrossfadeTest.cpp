@@ -22,11 +22,11 @@ using namespace vantrel::test;
 
 namespace
 {
-constexpr double sampleRate = 44100.0;
+constexpr double sineFileRate = 44100.0;
 constexpr int sampleFrames = 88200; // 2 s
 constexpr double sineHz = 220.0;
 constexpr float sineLevel = 0.5f;
-constexpr int velocity = 127;
+constexpr int noteVelocity = 127;
 
 /** A stereo sample whose frames sit between NaN guards, so that a read outside them makes the
     output NaN. The sample refers to this storage, which must outlive the processor. */
@@ -40,12 +40,12 @@ struct GuardedSample
         {
             channel.assign ((size_t) (frames + 2 * guard), std::numeric_limits<float>::quiet_NaN());
             for (int i = 0; i < frames; ++i)
-                channel[(size_t) (guard + i)] = sineLevel * (float) std::sin (juce::MathConstants<double>::twoPi * sineHz * i / sampleRate);
+                channel[(size_t) (guard + i)] = sineLevel * (float) std::sin (juce::MathConstants<double>::twoPi * sineHz * i / sineFileRate);
         }
         float* channels[] { storage[0].data() + guard, storage[1].data() + guard };
         data = std::make_shared<ombrel::SampleData>();
         data->buffer.setDataToReferTo (channels, 2, frames);
-        data->sampleRate = sampleRate;
+        data->sampleRate = sineFileRate;
         data->path = data->name = "guarded sine";
     }
 
@@ -111,27 +111,27 @@ struct StepMeter
 
 double stepBound (const Settings& s, int frames)
 {
-    return crossfadesteps::stepBound (s, frames, sampleRate, sineHz, sineLevel * voiceGain (velocity));
+    return crossfadesteps::stepBound (s, frames, sineFileRate, sineHz, sineLevel * voiceGain (noteVelocity));
 }
 
 //==============================================================================
-struct Zone
+struct ShortZone
 {
     const char* name;
     float start, end; // %
 };
 
-void PrintTo (const Zone& z, std::ostream* os) { *os << z.name; }
+void PrintTo (const ShortZone& z, std::ostream* os) { *os << z.name; }
 
 // Widths whose length is no whole number of the sine's periods (10 % is 44 of them, so a wrap
 // at its edges would not show).
-const Zone zones[] {
+const ShortZone zones[] {
     { "Start1", 0.0f, 1.0f },    { "Start4", 0.0f, 4.0f },    { "Start7", 0.0f, 7.0f },
     { "Middle1", 40.0f, 41.0f }, { "Middle2", 40.0f, 42.0f }, { "Middle4", 40.0f, 44.0f }, { "Middle7", 45.0f, 52.0f },
     { "End1", 99.0f, 100.0f },   { "End4", 96.0f, 100.0f },   { "End7", 93.0f, 100.0f },
 };
 
-using StepParams = std::tuple<Zone, float, bool, bool, float, double>; // zone, gate %, reverse, octaves, xfade ms, host rate
+using StepParams = std::tuple<ShortZone, float, bool, bool, float, double>; // zone, gate %, reverse, octaves, xfade ms, host rate
 
 class JumpCrossfade : public ::testing::TestWithParam<StepParams> {};
 
@@ -152,7 +152,7 @@ TEST_P (JumpCrossfade, NeverStepsMoreThanACleanCrossfade)
 
     const GuardedSample sample (sampleFrames);
     JumpRig rig (sample, s);
-    rig.noteOn (60, velocity);
+    rig.noteOn (60, noteVelocity);
     StepMeter meter ((long) (0.01 * hostRate)); // past the first attack
     rig.run ((juce::int64) (8.0 * hostRate), 512, [&] (const juce::AudioBuffer<float>& b) { meter.add (b); });
     EXPECT_TRUE (meter.finite);
@@ -228,7 +228,7 @@ TEST_P (JumpCrossfadeLimits, ReadInsideTheSampleWithoutNaNOrClick)
     const auto& c = GetParam();
     const GuardedSample sample (c.frames);
     JumpRig rig (sample, c.settings);
-    rig.noteOn (60, velocity);
+    rig.noteOn (60, noteVelocity);
     StepMeter meter ((long) (0.01 * c.settings.hostRate));
     bool inside = true;
     rig.run ((juce::int64) (4.0 * c.settings.hostRate), 256, [&] (const juce::AudioBuffer<float>& b) {
@@ -254,7 +254,7 @@ TEST_P (JumpCrossfadeLimits, AJumpOnTheSampleAfterALoopCrossfade)
     rig.head.playing = true;
     const double stepSamples = 0.25 * c.settings.hostRate; // "1/8" at 120 bpm
     rig.head.ppq = 0.25;
-    rig.noteOn (60, velocity);
+    rig.noteOn (60, noteVelocity);
 
     StepMeter meter ((long) (0.01 * c.settings.hostRate));
     bool inside = true, edgeJump = false;

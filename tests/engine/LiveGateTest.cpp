@@ -59,7 +59,6 @@ struct GridCase
 class StutterGateGrid : public ::testing::TestWithParam<GridCase>
 {
 };
-} // namespace
 
 TEST_P (StutterGateGrid, OnsetsFallOnTheStepGridToTheSample)
 {
@@ -101,3 +100,4 @@ TEST (StutterGate, JumpsNeverStepFurtherThanTheCrossfadeAllows)
     EXPECT_LE (measure::largestStep (jumping.left.data(), n, from), 1.6f * reference);
     EXPECT_LE (measure::largestStep (jumping.right.data(), n, from), 1.6f * reference);
 }
+} // namespace

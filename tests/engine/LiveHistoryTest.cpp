@@ -12,8 +12,8 @@ using namespace vantrel::test;
 
 namespace
 {
-constexpr double rate = 48000.0;
-constexpr double rampSamples = 25.0 * rate; ///< the input rises by 1 in this many samples
+constexpr double hostRate = 48000.0;
+constexpr double rampSamples = 25.0 * hostRate; ///< the input rises by 1 in this many samples
 
 class LiveHistory : public ::testing::TestWithParam<float> {};
 
@@ -22,8 +22,8 @@ class LiveHistory : public ::testing::TestWithParam<float> {};
 TEST_P (LiveHistory, TheOldestEdgeOfTheZoneIsTheHistoryLengthBack)
 {
     const double seconds = GetParam();
-    const double history = seconds * rate;
-    Rig rig (rate);
+    const double history = seconds * hostRate;
+    Rig rig (hostRate);
     rig.input = [] (juce::int64 i, int) { return (float) ((double) i / rampSamples); };
     for (const auto& [id, v] : std::vector<std::pair<const char*, float>> {
              { "source", 1.0f }, { "history", (float) seconds }, { "start", 0.0f }, { "end", 0.0f },

@@ -12,7 +12,7 @@ using namespace vantrel::test;
 
 namespace
 {
-constexpr int blockSize = 256;
+constexpr int hostBlock = 256;
 constexpr int blocks = 24;
 constexpr int badBlock = 8;
 constexpr int restoredBlock = 9;
@@ -31,9 +31,9 @@ void PrintTo (const BadValueCase& c, std::ostream* os)
 /** A rig that makes sound in either source: noise in Live mode, or two held notes on a sample. */
 std::unique_ptr<Rig> soundingRig (bool live)
 {
-    auto rig = std::make_unique<Rig> (48000.0, blockSize);
+    auto rig = std::make_unique<Rig> (48000.0, hostBlock);
     juce::Random noise (7);
-    std::vector<float> input (blockSize * blocks * 2);
+    std::vector<float> input (hostBlock * blocks * 2);
     for (auto& x : input)
         x = noise.nextFloat() - 0.5f;
     rig->input = [input] (juce::int64 i, int ch) { return input[(size_t) ((i * 2 + ch) % (juce::int64) input.size())]; };
@@ -58,9 +58,9 @@ std::vector<float> render (Rig& rig, const std::function<void (int block)>& befo
     for (int b = 0; b < blocks; ++b)
     {
         beforeBlock (b);
-        const auto& buffer = rig.block (blockSize);
+        const auto& buffer = rig.block (hostBlock);
         for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < blockSize; ++i)
+            for (int i = 0; i < hostBlock; ++i)
                 out.push_back (buffer.getSample (ch, i));
     }
     return out;
@@ -99,7 +99,7 @@ TEST_P (NonFiniteValue, ANanBlockChangesNothingAndTheNextValueTakesOverAtOnce)
 
     ASSERT_EQ (got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i)
-        ASSERT_EQ (got[i], expected[i]) << "sample " << i / 2 % blockSize << " of block " << i / (2 * blockSize);
+        ASSERT_EQ (got[i], expected[i]) << "sample " << i / 2 % hostBlock << " of block " << i / (2 * hostBlock);
 }
 
 TEST_P (NonFiniteValue, InfiniteValuesGiveFiniteOutput)

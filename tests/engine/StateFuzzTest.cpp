@@ -317,7 +317,6 @@ void setLength (juce::MemoryBlock& blob, juce::uint32 length)
     for (int i = 0; i < 4; ++i)
         static_cast<juce::uint8*> (blob.getData())[4 + i] = (juce::uint8) (length >> (8 * i));
 }
-} // namespace
 
 TEST_F (StateFuzz, WhatTheProductSavesItRestores)
 {
@@ -583,3 +582,4 @@ TEST (StateRestore, XmlThatHangsOrExpandsTheParserIsRefused)
         EXPECT_EQ (p.getSamplePath(), "") << text;
     }
 }
+} // namespace

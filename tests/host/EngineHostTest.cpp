@@ -44,7 +44,6 @@ struct GridCase
 class HostStutterGate : public ::testing::TestWithParam<GridCase>
 {
 };
-} // namespace
 
 TEST_P (HostStutterGate, OnsetsFallOnTheStepGridToTheSample)
 {
@@ -100,3 +99,4 @@ TEST (HostStutterGate, JumpsNeverStepFurtherThanTheCrossfadeAllows)
         EXPECT_LE (measure::largestStep (jumping.audio.getReadPointer (ch), n, from), 1.6f * reference) << ch;
     }
 }
+} // namespace

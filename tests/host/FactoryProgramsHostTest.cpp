@@ -30,7 +30,6 @@ float peakOf (const juce::AudioBuffer<float>& b, int from, int to)
         m = std::max (m, b.getMagnitude (ch, from, to - from));
     return m;
 }
-} // namespace
 
 TEST_P (HostLiveProgram, RendersFiniteAudibleWithinHeadroomAndDecaysWithinTheTail)
 {
@@ -77,3 +76,4 @@ INSTANTIATE_TEST_SUITE_P (Programs, HostLiveProgram,
                                              LiveProgram { "Live Cathedral", 12.0f, {} },
                                              LiveProgram { "Live Keys", 6.0f, { "60:100:0.2:0.8", "67:90:1.2:0.6", "72:127:2:0.9" } }),
                           [] (const auto& p) { return juce::String (p.param.name).removeCharacters (" ").toStdString(); });
+} // namespace

@@ -14,7 +14,7 @@ using kit_testing::KeepIfFailed;
 using kit_testing::Render;
 
 const juce::Colour muted { 0xFFA09689u };
-const juce::Colour grey { 0xFF6D665Eu };
+const juce::Colour captionGrey { 0xFF6D665Eu };
 const juce::Colour dragged { 0xFFB0602Cu };
 
 /** A slider in an enabled parent, whose value text the test chooses. */
@@ -123,7 +123,7 @@ TEST (KnobCaption, ColoursFollowTheState)
 {
     const StateCase cases[] = {
         { "the label", 50, 0, true, juce::Colour (0xFFD0BFA6u).withAlpha (0.8f) },
-        { "the label, disabled", 50, 0, false, grey },
+        { "the label, disabled", 50, 0, false, captionGrey },
         { "the value, hovered", 50, 1, true, juce::Colour (0xFFEBD9C3u) },
         { "the value, dragged", 50, 2, true, dragged },
         { "the value at the bottom, hovered", 0, 1, true, muted },
@@ -157,7 +157,7 @@ TEST (KnobReadout, NumberColoursFollowTheState)
         { "dragged", 50, 2, true, dragged },
         { "at the bottom", 0, 0, true, muted },
         { "at the bottom, dragged: dragging wins", 0, 2, true, dragged },
-        { "disabled", 50, 2, false, grey },
+        { "disabled", 50, 2, false, captionGrey },
     };
     for (const auto& c : cases)
     {

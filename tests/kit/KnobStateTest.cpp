@@ -13,7 +13,7 @@ namespace
 {
 constexpr float dialStart = 1.2f * juce::MathConstants<float>::pi;
 constexpr float dialEnd = 2.8f * juce::MathConstants<float>::pi;
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 
 rv::KnobState stateOf (juce::Slider& slider)
 {
@@ -110,7 +110,7 @@ TEST (KnobState, PropertiesGiveModulationVaryAndArcColour)
 
 TEST (KnobState, MistypedOrNonFinitePropertiesCountAsAbsent)
 {
-    const std::pair<const char*, juce::var> bad[] = { { "NaN", nan },
+    const std::pair<const char*, juce::var> bad[] = { { "NaN", notANumber },
                                                       { "infinity", std::numeric_limits<double>::infinity() },
                                                       { "a string", "0.3" },
                                                       { "an array", juce::Array<juce::var> { 0.3 } },
@@ -150,8 +150,8 @@ TEST (KnobState, AnEmptyRangeOrANanValueDrawsAtPositionZero)
 
     juce::Slider slider;
     slider.setRange (-1.0, 1.0, 0.0);
-    slider.setDoubleClickReturnValue (true, nan);
-    state = rv::KnobState::fromSlider (slider, (float) nan, dialStart, dialEnd);
+    slider.setDoubleClickReturnValue (true, notANumber);
+    state = rv::KnobState::fromSlider (slider, (float) notANumber, dialStart, dialEnd);
     EXPECT_EQ (state.position, 0.0f);
     EXPECT_EQ (state.defaultPosition, 0.0f);
     EXPECT_EQ (rv::KnobState::fromSlider (slider, 7.0f, dialStart, dialEnd).position, 1.0f);
