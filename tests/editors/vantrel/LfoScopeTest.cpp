@@ -68,21 +68,17 @@ TEST_P (ScopeRepaints, OnlyWhileSomethingVisibleMoves)
         GTEST_SKIP() << "needs an X display";
     setParam (processor, "l1shape", GetParam().shape);
     setParam (processor, "l1depth", GetParam().depth);
-    // Away from the other tests' windows, whose exposures would repaint it.
     kit_testing::DesktopWindow window (scope, { 1300, 1600, 216, 48 });
+    ASSERT_TRUE (viewtesting::waitForStillFrames (scope));
     show (0.1f, 0.2f);
     testsupport::pumpMessages (40);
-    // The first paint of a new window may come late on a busy machine: wait for it.
-    testsupport::pumpUntil ([this] { return scope.paints > 0; }, 1000);
-    testsupport::pumpMessages (40);
-    scope.paints = 0;
+    scope.repaints = 0;
     for (int i = 1; i <= 4; ++i)
     {
         show (0.1f + 0.1f * (float) i, 0.2f + 0.1f * (float) i);
         testsupport::pumpMessages (20);
     }
-    testsupport::pumpUntil ([this] { return scope.paints > 0; }, 300);
-    EXPECT_EQ (scope.paints > 0, GetParam().repaints);
+    EXPECT_EQ (scope.repaints > 0, GetParam().repaints);
 }
 
 INSTANTIATE_TEST_SUITE_P (Shapes, ScopeRepaints,

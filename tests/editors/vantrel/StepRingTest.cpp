@@ -106,26 +106,22 @@ TEST_F (RingFixture, RepaintsOnceWhenItFallsIdle)
 {
     if (! kit_testing::hasDisplay())
         GTEST_SKIP() << "needs an X display";
-    // Away from the other tests' windows, whose exposures would repaint it.
     kit_testing::DesktopWindow window (ring, { 1800, 1500, 164, 164 });
+    ASSERT_TRUE (viewtesting::waitForStillFrames (ring));
     show (0, 0.8f, 0.1f);
     show (1, 0.8f, 0.2f);
     testsupport::pumpMessages (40);
-    // The first paint of a new window may come late on a busy machine: wait for it.
-    testsupport::pumpUntil ([this] { return ring.paints > 0; }, 1000);
-    testsupport::pumpMessages (40);
-    ring.paints = 0;
+    ring.repaints = 0;
     ring.tick (0.3);
     testsupport::pumpMessages (40);
-    EXPECT_EQ (ring.paints, 0);
+    EXPECT_EQ (ring.repaints, 0);
     ring.tick (0.3);
-    testsupport::pumpUntil ([this] { return ring.paints > 0; }, 300);
     testsupport::pumpMessages (40);
-    EXPECT_EQ (ring.paints, 1);
+    EXPECT_EQ (ring.repaints, 1);
     for (int i = 0; i < 3; ++i)
         ring.tick (0.3);
     testsupport::pumpMessages (40);
-    EXPECT_EQ (ring.paints, 1);
+    EXPECT_EQ (ring.repaints, 1);
     EXPECT_FALSE (ring.isRunning());
 }
 

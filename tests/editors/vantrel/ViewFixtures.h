@@ -41,6 +41,16 @@ inline std::shared_ptr<ombrel::SampleData> flatSample()
     return sampleWithBins ([] (int) { return ombrel::SampleData::Bin { -0.4f, 0.4f }; });
 }
 
+/** Runs the message loop until the shown view's display refreshes tick it by nothing: its clock is
+    the test's, which stands still, and from then on only the test's own ticks move it (before its
+    first refresh its fallback timer ticks it by steps of its own). True when they do. */
+template <typename View>
+bool waitForStillFrames (kit_testing::Counted<View>& view)
+{
+    view.lastStep = -1.0;
+    return testsupport::pumpUntil ([&] { return view.lastStep == 0.0; }, 5000);
+}
+
 inline void pushJump (vantrel::VantrelProcessor& p, int head, float from, float to)
 {
     p.display.jumps.push ({ head, from, to });

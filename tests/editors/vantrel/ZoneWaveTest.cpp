@@ -171,35 +171,28 @@ TEST_F (ZoneFixture, RepaintsOnlyWhenSomethingVisibleChanged)
     if (! kit_testing::hasDisplay())
         GTEST_SKIP() << "needs an X display";
     processor.sampleHolder.publish (viewtesting::flatSample());
-    // Away from the other tests' windows, whose exposures would repaint it.
     kit_testing::DesktopWindow window (wave, { 1300, 1500, 406, 48 });
-    testsupport::pumpMessages (50);
-    // The first paint of a new window may come late on a busy machine: wait for it.
-    testsupport::pumpUntil ([this] { return wave.paints > 0; }, 1000);
-    testsupport::pumpMessages (40);
+    ASSERT_TRUE (viewtesting::waitForStillFrames (wave));
 
-    // One tick, then the messages until it painted or 300 ms passed; true when it painted.
-    const auto tickPaints = [this]
+    // One tick and the frames of the display after it; true when the view asked to repaint.
+    const auto tickRepaints = [this]
     {
-        const int before = wave.paints;
-        wave.tick (0.016);
-        return testsupport::pumpUntil ([&] { return wave.paints > before; }, 300);
-    };
-
-    wave.paints = 0;
-    for (int i = 0; i < 10; ++i)
-    {
+        const int before = wave.repaints;
         wave.tick (0.016);
         testsupport::pumpMessages (15);
-    }
-    EXPECT_EQ (wave.paints, 0) << "nothing changed";
+        return wave.repaints > before;
+    };
+
+    wave.repaints = 0;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_FALSE (tickRepaints()) << "nothing changed, tick " << i;
 
     processor.display.headPosition[0].store (0.3f);
-    EXPECT_TRUE (tickPaints()) << "a head moved";
+    EXPECT_TRUE (tickRepaints()) << "a head moved";
 
     pushJump (processor, 1, 0.2f, 0.5f);
     for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE (tickPaints()) << "a living trail fades on every tick, tick " << i;
+        EXPECT_TRUE (tickRepaints()) << "a living trail fades on every tick, tick " << i;
 }
 
 //==============================================================================
