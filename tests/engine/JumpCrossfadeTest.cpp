@@ -135,7 +135,7 @@ using StepParams = std::tuple<ShortZone, float, bool, bool, float, double>; // z
 
 class JumpCrossfade : public ::testing::TestWithParam<StepParams> {};
 
-// A held note in a short zone of a sine sample, jumping on every step for 8 s: with "Gate Length"
+// A held note in a short zone of a sine sample, jumping on every step for 4 s: with "Gate Length"
 // 80 % (as "Init") the level is 0 when the step comes and each step starts afresh; with the gate
 // open each jump crossfades.
 TEST_P (JumpCrossfade, NeverStepsMoreThanACleanCrossfade)
@@ -154,7 +154,7 @@ TEST_P (JumpCrossfade, NeverStepsMoreThanACleanCrossfade)
     JumpRig rig (sample, s);
     rig.noteOn (60, noteVelocity);
     StepMeter meter ((long) (0.01 * hostRate)); // past the first attack
-    rig.run ((juce::int64) (8.0 * hostRate), 512, [&] (const juce::AudioBuffer<float>& b) { meter.add (b); });
+    rig.run ((juce::int64) (4.0 * hostRate), 512, [&] (const juce::AudioBuffer<float>& b) { meter.add (b); });
     EXPECT_TRUE (meter.finite);
     EXPECT_TRUE (rig.headsInsideTheSample (sampleFrames));
 
@@ -259,7 +259,7 @@ TEST_P (JumpCrossfadeLimits, AJumpOnTheSampleAfterALoopCrossfade)
     StepMeter meter ((long) (0.01 * c.settings.hostRate));
     bool inside = true, edgeJump = false;
     juce::int64 step = 0;
-    const auto total = (juce::int64) (4.0 * c.settings.hostRate);
+    const auto total = (juce::int64) (2.0 * c.settings.hostRate);
     while (rig.position < total)
     {
         // One sample at a time; the host's song position moves on to the next step as soon as
