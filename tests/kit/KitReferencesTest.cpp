@@ -7,6 +7,7 @@
 #include "kit/BrandHeader.h"
 #include "kit/ChoiceButtons.h"
 #include "kit/ComponentProperties.h"
+#include "kit/Fonts.h"
 #include "kit/HelpBar.h"
 #include "kit/IconButton.h"
 #include "kit/KnobCaption.h"
@@ -435,9 +436,61 @@ Picture comboBox (bool dark, bool enabled, int width)
     };
 }
 
+/** JUCE's own controls that paint with the look-and-feel's colours: a label, a text editor and
+    a linear slider with its value box, in a panel that carries the look before they are made, as
+    an editor does. */
+struct ControlsPanel : juce::Component
+{
+    explicit ControlsPanel (juce::LookAndFeel& look)
+    {
+        setLookAndFeel (&look);
+        for (auto* c : std::initializer_list<juce::Component*> { &label, &editor, &slider })
+            addAndMakeVisible (c);
+        label.setText ("Cutoff", juce::dontSendNotification);
+        editor.setFont (rv::makeFont (rv::regularTypeface(), 13.0f, juce::Font::plain));
+        editor.setText ("Init", false);
+        slider.setSliderStyle (juce::Slider::LinearHorizontal);
+        slider.setTextBoxStyle (juce::Slider::TextBoxRight, false, 44, 20);
+        slider.setRange (0.0, 1.0, 0.01);
+        slider.setValue (0.4, juce::dontSendNotification);
+        label.setBounds (4, 4, 60, 20);
+        editor.setBounds (70, 4, 80, 22);
+        slider.setBounds (4, 32, 146, 22);
+        setSize (154, 58);
+    }
+
+    ~ControlsPanel() override { setLookAndFeel (nullptr); }
+
+    juce::Label label;
+    juce::TextEditor editor;
+    juce::Slider slider;
+};
+
+Picture controls()
+{
+    return [] (float scale) {
+        Stage stage;
+        auto& panel = stage.add<ControlsPanel> ({ 0, 0, 154, 58 }, stage.look);
+        return painted (154.0f, 58.0f, scale, [&] (juce::Graphics& g) {
+            g.fillAll (juce::Colour (0xFF17181Cu));
+            g.drawImage (snapshot (panel, scale), { 0.0f, 0.0f, 154.0f, 58.0f });
+        });
+    };
+}
+
+Picture popupBackground()
+{
+    return [] (float scale) {
+        rv::LookAndFeel look;
+        return painted (120.0f, 60.0f, scale, [&] (juce::Graphics& g) { look.drawPopupMenuBackground (g, 120, 60); });
+    };
+}
+
 std::vector<Case> lookCases()
 {
     return {
+        { "controls", controls() },
+        { "popup-background", popupBackground() },
         { "amount-bar", amountBar (false, true) },
         { "amount-bar-dark", amountBar (true, true) },
         { "amount-bar-disabled", amountBar (false, false) },
