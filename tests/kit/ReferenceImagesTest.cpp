@@ -56,13 +56,15 @@ TEST (ReferenceImages, APictureMatchesItsReferenceAndOneThatStraysBeyondTheToler
     const auto result = ReferenceImages::matches (moved, "reference-images-stripes");
     ASSERT_FALSE (result);
     EXPECT_TRUE (juce::String (result.message()).contains ("2 pixels (0 allowed)")) << result.message();
-    EXPECT_TRUE (ReferenceImages::matches (moved, "reference-images-stripes", { 2, 2 }));
-
-    const auto difference = readBack (ReferenceImages::failureFolder().getChildFile ("reference-images-stripes-difference.png"));
+    const auto differenceFile = ReferenceImages::failureFolder().getChildFile ("reference-images-stripes-difference.png");
+    const auto difference = readBack (differenceFile);
     ASSERT_EQ (difference.getBounds(), stripes().getBounds());
     EXPECT_GT (difference.getPixelAt (1, 1).getRed(), 128);
     EXPECT_EQ (difference.getPixelAt (1, 1).getGreen(), 0);
     EXPECT_LT (difference.getPixelAt (2, 1).getRed(), 128);
+
+    EXPECT_TRUE (ReferenceImages::matches (moved, "reference-images-stripes", { 2, 2 }));
+    EXPECT_FALSE (differenceFile.exists()) << "a match leaves no failure behind";
 
     juce::Image wider (juce::Image::ARGB, 7, 4, true);
     EXPECT_FALSE (ReferenceImages::matches (wider, "reference-images-stripes"));

@@ -28,10 +28,10 @@ class ReferenceImages
 public:
     /** Whether the render matches <reference dir>/<name>.png within the tolerance. On a mismatch or a
         missing reference the render and a difference picture are written to the failure folder as
-        <name>.png and <name>-difference.png, and the message names both. With
-        JOSTREL_WRITE_REFERENCES=1 in the environment (scripts/make-references.sh) the reference is
-        written instead, unless the one there matches already. Names hold letters, digits, '-', '_',
-        '.' and '@' only. */
+        <name>.png and <name>-difference.png, and the message names both; a match removes those
+        two files when an earlier run left them. With JOSTREL_WRITE_REFERENCES=1 in the environment
+        (scripts/make-references.sh) the reference is written instead, unless the one there matches
+        already. Names hold letters, digits, '-', '_', '.' and '@' only. */
     static ::testing::AssertionResult matches (const juce::Image& rendered, const juce::String& name,
                                                ReferenceTolerance tolerance = {})
     {
@@ -55,11 +55,16 @@ public:
             std::printf ("reference written: %s\n", referenceFile.getFullPathName().toRawUTF8());
             return ::testing::AssertionSuccess();
         }
-        if (same)
-            return ::testing::AssertionSuccess();
-
         const auto renderFile = failureFolder().getChildFile (name + ".png");
         const auto differenceFile = failureFolder().getChildFile (name + "-difference.png");
+        if (same)
+        {
+            // The folder keeps only the pictures that fail now.
+            renderFile.deleteFile();
+            differenceFile.deleteFile();
+            return ::testing::AssertionSuccess();
+        }
+
         failureFolder().createDirectory();
         write (picture, renderFile);
         write (differenceImage (picture, reference, tolerance.channel), differenceFile);
