@@ -478,11 +478,25 @@ Picture controls()
     };
 }
 
-Picture popupBackground()
+/** A popup menu as the look-and-feel draws it: its frame, a section header and items ticked,
+    highlighted and inactive. */
+Picture popupMenu()
 {
     return [] (float scale) {
         rv::LookAndFeel look;
-        return painted (120.0f, 60.0f, scale, [&] (juce::Graphics& g) { look.drawPopupMenuBackground (g, 120, 60); });
+        return painted (140.0f, 106.0f, scale, [&] (juce::Graphics& g) {
+            look.drawPopupMenuBackground (g, 140, 106);
+            look.drawPopupMenuSectionHeader (g, { 1, 4, 138, 22 }, "Factory");
+            const std::tuple<const char*, bool, bool, bool> items[] = { { "Init", true, false, true },
+                                                                        { "Stutter", true, true, false },
+                                                                        { "Glitch", false, false, false } };
+            int y = 28;
+            for (const auto& [text, active, highlighted, ticked] : items)
+            {
+                look.drawPopupMenuItem (g, { 1, y, 138, 24 }, false, active, highlighted, ticked, false, text, {}, nullptr, nullptr);
+                y += 25;
+            }
+        });
     };
 }
 
@@ -490,7 +504,7 @@ std::vector<Case> lookCases()
 {
     return {
         { "controls", controls() },
-        { "popup-background", popupBackground() },
+        { "popup-menu", popupMenu() },
         { "amount-bar", amountBar (false, true) },
         { "amount-bar-dark", amountBar (true, true) },
         { "amount-bar-disabled", amountBar (false, false) },
