@@ -29,27 +29,28 @@ struct PictureProcessor : testsupport::FrameProcessor
     PictureProcessor() : FrameProcessor ({ { "Bright", { { "freq", 8000.0f } } }, { "Dark", { { "freq", 200.0f }, { "mode", 2.0f } } } }) {}
 };
 
-/** The processor's parameters in a small layout wide enough for the whole header: a large knob,
-    a medium one, and a row of a small knob, a toggle and a choice row, side by side. */
-rv::layout::Spec smallSpec()
+/** The processor's parameters in a small layout, wide enough for the header's bars to stand clear
+    of the name: a large knob, a medium one, and a row of a small knob, a toggle and a choice row,
+    side by side. */
+rv::layout::Spec smallLayout()
 {
     using rv::layout::Cell;
     using rv::layout::Row;
     using rv::layout::Section;
-    rv::layout::Spec spec;
-    spec.title = "Layout editor";
-    spec.wideHeaderLeft = spec.wideHeaderRight = true;
-    spec.sections.push_back (rv::layout::band ({ Section ("tone", "Tone", { Row { 0, { Cell { "freq" } }, 0 } }),
-                                                 Section ("shape", "Shape", { Row { 1, { Cell { "level" } }, 1 } }),
-                                                 Section ("more", "More",
-                                                          { Row { 2, { Cell { "steps" }, Cell { "toggle", 1, 2 }, Cell { "mode", 2, 5 } }, 2 } }) }));
-    return spec;
+    rv::layout::Spec layout;
+    layout.title = "Layout editor";
+    layout.wideHeaderLeft = layout.wideHeaderRight = true;
+    layout.sections.push_back (rv::layout::band ({ Section ("tone", "Tone", { Row { 0, { Cell { "freq" } }, 0 } }),
+                                                   Section ("shape", "Shape", { Row { 1, { Cell { "level" } }, 1 } }),
+                                                   Section ("more", "More",
+                                                            { Row { 2, { Cell { "steps" }, Cell { "toggle", 1, 2 }, Cell { "mode", 2, 5 } }, 2 } }) }));
+    return layout;
 }
 
 /** A layout-driven editor as a derived editor sets it up. */
 struct LayoutEditor : effect_layout::Editor
 {
-    explicit LayoutEditor (ombrel::BaseProcessor& p) : Editor (p, smallSpec(), {}) { initialiseLayout (layoutResult()); }
+    explicit LayoutEditor (ombrel::BaseProcessor& p) : Editor (p, smallLayout(), {}) { initialiseLayout (layoutResult()); }
 };
 
 enum class Kind
