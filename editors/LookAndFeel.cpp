@@ -32,7 +32,10 @@ juce::Font LookAndFeel::getLabelFont (juce::Label& label)
 {
     if (auto* slider = dynamic_cast<juce::Slider*> (label.getParentComponent()); slider != nullptr && label.getHeight() > 0)
         return regular (juce::jlimit (9.0f, 40.0f, (float) label.getHeight() * (slider->isRotary() ? 0.78f : 0.5f)));
-    return namesItsFace (label.getFont()) ? label.getFont() : rv::LookAndFeel::getLabelFont (label);
+    const auto font = label.getFont();
+    if (namesItsFace (font))
+        return font;
+    return rv::makeFont (rv::archivoFaceFor (font), font.getHeight(), font.getStyleFlags());
 }
 
 juce::Font LookAndFeel::getTextButtonFont (juce::TextButton& button, int buttonHeight)
