@@ -1,6 +1,7 @@
 #include "editors/LookAndFeel.h"
 
 #include "kit/Fonts.h"
+#include "kit/HelpBar.h"
 
 namespace ombrel
 {
@@ -55,5 +56,10 @@ juce::Font LookAndFeel::getComboBoxFont (juce::ComboBox& combo)
 juce::Font LookAndFeel::getPopupMenuFont()
 {
     return regular (15.0f);
+}
+
+void LookAndFeel::drawCornerResizer (juce::Graphics& g, int width, int height, bool, bool)
+{
+    rv::paintGrip (g, (float) width, (float) height, uiScale);
 }
 } // namespace ombrel

@@ -21,9 +21,11 @@ public:
     /** In layout mode Archivo Regular at 12 × uiScale; otherwise 0.46 of the height within 9..36. */
     juce::Font getComboBoxFont (juce::ComboBox& combo) override;
     juce::Font getPopupMenuFont() override;
+    /** The help bar's grip at uiScale, in the corner's lower right (in place of JUCE's stripes). */
+    void drawCornerResizer (juce::Graphics& g, int width, int height, bool isMouseOver, bool isMouseDragging) override;
 
     juce::Colour accent;
-    float uiScale = 1.0f;    // the editor's scale
+    float uiScale = 1.0f;    // the editor's scale, set by its resized
     bool layoutMode = false; // the editor runs the layout-driven header
 };
 } // namespace ombrel
