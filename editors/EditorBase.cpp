@@ -148,6 +148,7 @@ void EditorBase::resized()
 {
     const float s = getScale();
     getProperties().set (rv::property::darkTop, juce::roundToInt (headerUnits * s));
+    lookAndFeel.uiScale = s;
     if (layoutMode)
         layOutLayoutHeader (s);
     else
@@ -185,7 +186,6 @@ void EditorBase::layOutCompactHeader (float s)
 void EditorBase::layOutLayoutHeader (float s)
 {
     const int W = getWidth(), H = getHeight();
-    lookAndFeel.uiScale = s;
     lookAndFeel.layoutMode = true;
 
     const float f = (float) W / s;

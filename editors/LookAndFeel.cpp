@@ -1,6 +1,7 @@
 #include "editors/LookAndFeel.h"
 
 #include "kit/Fonts.h"
+#include "kit/HelpBar.h"
 
 namespace ombrel
 {
@@ -32,7 +33,10 @@ juce::Font LookAndFeel::getLabelFont (juce::Label& label)
 {
     if (auto* slider = dynamic_cast<juce::Slider*> (label.getParentComponent()); slider != nullptr && label.getHeight() > 0)
         return regular (juce::jlimit (9.0f, 40.0f, (float) label.getHeight() * (slider->isRotary() ? 0.78f : 0.5f)));
-    return namesItsFace (label.getFont()) ? label.getFont() : rv::LookAndFeel::getLabelFont (label);
+    const auto font = label.getFont();
+    if (namesItsFace (font))
+        return font;
+    return rv::makeFont (rv::archivoFaceFor (font), font.getHeight(), font.getStyleFlags());
 }
 
 juce::Font LookAndFeel::getTextButtonFont (juce::TextButton& button, int buttonHeight)
@@ -52,5 +56,10 @@ juce::Font LookAndFeel::getComboBoxFont (juce::ComboBox& combo)
 juce::Font LookAndFeel::getPopupMenuFont()
 {
     return regular (15.0f);
+}
+
+void LookAndFeel::drawCornerResizer (juce::Graphics& g, int width, int height, bool, bool)
+{
+    rv::paintGrip (g, (float) width, (float) height, uiScale);
 }
 } // namespace ombrel

@@ -14,7 +14,31 @@ namespace
 {
 using namespace ids;
 
-std::atomic<BaseProcessor::EditorFactory> editorFactory { nullptr };
+/** The installed editor factory, copied under its lock: a host may create a processor (and
+    the plug-in install the factory) on one thread while another opens an editor. */
+struct InstalledEditorFactory
+{
+    juce::CriticalSection lock;
+    BaseProcessor::EditorFactory factory;
+
+    void set (BaseProcessor::EditorFactory newFactory)
+    {
+        const juce::ScopedLock hold (lock);
+        factory = std::move (newFactory);
+    }
+
+    BaseProcessor::EditorFactory get()
+    {
+        const juce::ScopedLock hold (lock);
+        return factory;
+    }
+};
+
+InstalledEditorFactory& installedEditorFactory()
+{
+    static InstalledEditorFactory installed;
+    return installed;
+}
 
 juce::uint32 initialVarySeed()
 {
@@ -70,19 +94,19 @@ BaseProcessor::~BaseProcessor()
     masterReference.clear();
 }
 
-void BaseProcessor::setEditorFactory (EditorFactory factory) noexcept
+void BaseProcessor::setEditorFactory (EditorFactory factory)
 {
-    editorFactory.store (factory);
+    installedEditorFactory().set (std::move (factory));
 }
 
 bool BaseProcessor::hasEditor() const
 {
-    return editorFactory.load() != nullptr;
+    return installedEditorFactory().get() != nullptr;
 }
 
 juce::AudioProcessorEditor* BaseProcessor::createEditor()
 {
-    const auto factory = editorFactory.load();
+    const auto factory = installedEditorFactory().get();
     return factory != nullptr ? factory (*this) : nullptr;
 }
 

@@ -23,10 +23,20 @@ bool isOnDark (const juce::Component* component)
     return false;
 }
 
-std::optional<double> numberProperty (const juce::Component& component, const juce::Identifier& key)
+namespace
+{
+/** The stored value, unless it is missing or void (JUCE's missing value). */
+const juce::var* storedValue (const juce::Component& component, const juce::Identifier& key)
 {
     const auto* value = component.getProperties().getVarPointer (key);
-    if (value == nullptr || ! (value->isInt() || value->isInt64() || value->isDouble()))
+    return value == nullptr || value->isVoid() || value->isUndefined() ? nullptr : value;
+}
+} // namespace
+
+std::optional<double> numberProperty (const juce::Component& component, const juce::Identifier& key)
+{
+    const auto* value = storedValue (component, key);
+    if (value == nullptr)
         return {};
     const double number = *value;
     if (! std::isfinite (number))
@@ -36,9 +46,17 @@ std::optional<double> numberProperty (const juce::Component& component, const ju
 
 std::optional<juce::Colour> colourProperty (const juce::Component& component, const juce::Identifier& key)
 {
-    const auto* value = component.getProperties().getVarPointer (key);
-    if (value == nullptr || ! (value->isInt() || value->isInt64()))
+    const auto* value = storedValue (component, key);
+    if (value == nullptr)
         return {};
+    if (value->isDouble())
+    {
+        // A double converts by truncation, which is defined only for finite values in range.
+        const double number = *value;
+        if (! std::isfinite (number))
+            return {};
+        return juce::Colour ((juce::uint32) (juce::int64) juce::jlimit (-9.0e18, 9.0e18, number));
+    }
     return juce::Colour ((juce::uint32) (juce::int64) *value);
 }
 

@@ -46,10 +46,11 @@ bool isOnDark (const juce::Component* component);
 /** Marks the component and everything inside it as on a dark area, and repaints it. */
 void setOnDark (juce::Component& component);
 
-/** The property when it holds a finite number (int, int64 or double); nothing when it is
-    absent, of another type or not finite. */
+/** The property as a number, converted as juce::var converts it (text gives its number, a bool
+    0 or 1, an array 0); nothing when it is absent, void or not finite. */
 std::optional<double> numberProperty (const juce::Component& component, const juce::Identifier& key);
 
-/** The property when it holds an int or int64, as an ARGB colour; nothing otherwise. */
+/** The property as an ARGB colour, converted to an integer as juce::var converts it; nothing
+    when it is absent, void or a double that is not finite. */
 std::optional<juce::Colour> colourProperty (const juce::Component& component, const juce::Identifier& key);
 } // namespace rv

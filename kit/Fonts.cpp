@@ -60,6 +60,11 @@ juce::Typeface::Ptr regularTypeface()
     return archivoRegular().get();
 }
 
+juce::Typeface::Ptr archivoFaceFor (const juce::Font& font)
+{
+    return font.isItalic() ? italicTypeface() : font.isBold() ? mediumTypeface() : regularTypeface();
+}
+
 juce::Font regularFont (float height)
 {
     return makeFont (regularTypeface(), height, juce::Font::plain);

@@ -23,6 +23,10 @@ juce::Typeface::Ptr titleTypeface();   // Archivo Expanded SemiBold
 juce::Typeface::Ptr monoTypeface();    // JetBrains Mono Regular
 juce::Typeface::Ptr monoMediumTypeface();
 
+/** The Archivo face for the font's style: Italic for an italic font, else Medium for a bold one,
+    else Regular (null when that face is missing). */
+juce::Typeface::Ptr archivoFaceFor (const juce::Font& font);
+
 /** Archivo Regular, plain when it falls back. */
 juce::Font regularFont (float height);
 

@@ -97,6 +97,16 @@ HelpContent helpFor (juce::Component* underPointer, juce::Component* parent)
     return { name, text, value };
 }
 
+void paintGrip (juce::Graphics& g, float right, float bottom, float s)
+{
+    g.setColour (palette::textDim.withAlpha ((juce::uint8) 0x99));
+    for (int i = 0; i < 3; ++i)
+    {
+        const float a = (5.0f + 4.0f * (float) i) * s;
+        g.drawLine (right - a, bottom - 3.0f * s, right - 3.0f * s, bottom - a, juce::jmax (1.3f * s, 1.0f));
+    }
+}
+
 HelpBar::HelpBar()
 {
     setInterceptsMouseClicks (false, false);
@@ -153,11 +163,13 @@ void HelpBar::paint (juce::Graphics& g)
     g.setFont (makeFont (mediumTypeface(), 0.78f * d, juce::Font::plain));
     g.drawText ("i", badge, juce::Justification::centred, false);
 
-    g.setColour (palette::textDim.withAlpha ((juce::uint8) 0x99));
-    for (int i = 0; i < 3; ++i)
     {
-        const float a = (5.0f + 4.0f * (float) i) * s;
-        g.drawLine (w - a, h - 3.0f * s, w - 3.0f * s, h - a, juce::jmax (1.3f * s, 1.0f));
+        const juce::Graphics::ScopedSaveState keep (g);
+        if (auto* parent = getParentComponent())
+            for (auto* sibling : parent->getChildren())
+                if (sibling->isVisible() && dynamic_cast<juce::ResizableCornerComponent*> (sibling) != nullptr)
+                    g.excludeClipRegion (sibling->getBounds() - getPosition());
+        paintGrip (g, w, h, s);
     }
 
     const float left = 14.0f * s + d + 10.0f * s;

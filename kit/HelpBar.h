@@ -8,6 +8,10 @@ namespace rv
     "rvHelpText"). No repaint. Message thread. */
 void setHelp (juce::Component& component, const juce::String& name, const juce::String& text);
 
+/** The help bar's grip: three diagonal lines towards the lower-right corner (right, bottom), in
+    the dim text colour, at the scale s. A corner resizer over the bar draws it the same. */
+void paintGrip (juce::Graphics& g, float right, float bottom, float s);
+
 /** What the help bar shows for a component. */
 struct HelpContent
 {
@@ -30,7 +34,8 @@ HelpContent helpFor (juce::Component* underPointer, juce::Component* parent);
 /** The strip along the bottom of an editor that explains what the pointer is over: the title,
     the value and the help sentence of the control, or the idle text. It looks every 50 ms from
     its construction and repaints only when what it shows changes; it never takes the mouse.
-    Message thread. */
+    Where a visible corner resizer of its parent lies over it, the resizer draws the grip, so
+    the grip shows once. Message thread. */
 class HelpBar : public juce::Component, public juce::Timer
 {
 public:

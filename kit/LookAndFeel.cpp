@@ -150,8 +150,7 @@ juce::Typeface::Ptr LookAndFeel::getTypefaceForFont (const juce::Font& font)
 {
     if (font.getTypefaceName() == juce::Font::getDefaultSansSerifFontName())
     {
-        const auto face = font.isItalic() ? italicTypeface() : font.isBold() ? mediumTypeface() : regularTypeface();
-        if (face != nullptr)
+        if (const auto face = archivoFaceFor (font); face != nullptr)
             return face;
     }
     return juce::LookAndFeel_V4::getTypefaceForFont (font);

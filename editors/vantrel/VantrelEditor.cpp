@@ -1,5 +1,6 @@
 #include "editors/vantrel/VantrelEditor.h"
 
+#include "editors/GenericEditor.h"
 #include "editors/Knob.h"
 #include "editors/vantrel/LfoScope.h"
 #include "editors/vantrel/SourceStatus.h"
@@ -76,8 +77,9 @@ VantrelEditor::~VantrelEditor()
 
 juce::AudioProcessorEditor* VantrelEditor::create (ombrel::BaseProcessor& processor)
 {
-    auto* product = dynamic_cast<VantrelProcessor*> (&processor);
-    return product != nullptr ? new VantrelEditor (*product) : nullptr;
+    if (auto* product = dynamic_cast<VantrelProcessor*> (&processor))
+        return new VantrelEditor (*product);
+    return ombrel::GenericEditor::create (processor);
 }
 
 void VantrelEditor::setEnabled (const juce::String& name, bool enabled)

@@ -26,7 +26,8 @@ public:
     /** Closes an open dialog first. */
     ~VantrelEditor() override;
 
-    /** The editor factory the plug-in installs. */
+    /** The editor factory the plug-in installs: this editor for the product's processor, the
+        framework's generic editor for any other effect, which brings no editor of its own. */
     static juce::AudioProcessorEditor* create (ombrel::BaseProcessor& processor);
 
     /** Source bar, enabled controls and modulation rings from the processor now. */

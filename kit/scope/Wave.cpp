@@ -47,6 +47,35 @@ float Wave::unit() const
     return scale > 0.0f ? scale : (float) getHeight() / 48.0f;
 }
 
+int Wave::mostLanes() const
+{
+    // One lane per pixel of the plot at most: a narrower lane cannot show.
+    const float W = juce::jmax (0.0f, (float) getWidth() - 6.0f * unit());
+    return W >= 1.0f ? (int) juce::jmin (W, 16777216.0f) : 1;
+}
+
+int Wave::drawnLanes() const
+{
+    return juce::jlimit (1, mostLanes(), source.laneCount != nullptr ? source.laneCount() : 1);
+}
+
+size_t Wave::mostFramePeaks() const
+{
+    if (! isPaintableScale (unit()))
+        return 0;
+    size_t peaks = 0;
+    for (int lanes = 1, most = mostLanes(); lanes <= most; ++lanes)
+        peaks = juce::jmax (peaks, (size_t) lanes * (size_t) laneAt (0, lanes).peaks);
+    return peaks;
+}
+
+void Wave::resized()
+{
+    const auto peaks = mostFramePeaks();
+    framePeaks.reserve (peaks);
+    layerPeaks.reserve (peaks);
+}
+
 bool Wave::rangeShown() const
 {
     return source.range != nullptr && (source.rangeEditable == nullptr || source.rangeEditable());
@@ -170,7 +199,7 @@ void Wave::paintWave (juce::Graphics& g)
     const float x0 = 3.0f * s, y0 = 3.0f * s;
     const float W = juce::jmax (0.0f, (float) getWidth() - 6.0f * s);
     const float H = juce::jmax (0.0f, (float) getHeight() - 6.0f * s);
-    const int lanes = juce::jmax (1, source.laneCount != nullptr ? source.laneCount() : 1);
+    const int lanes = drawnLanes();
     const int active = source.activeLane != nullptr ? source.activeLane() : -1;
 
     // Every lane's peaks, lane after lane: the lanes all ask for the same count.

@@ -22,12 +22,18 @@ public:
     Wave (WaveSource sourceToUse, Clock clockToUse);
 
     void paint (juce::Graphics& g) override;
+    /** Sizes the peak buffers for every lane count the width can show. */
+    void resized() override;
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
 
     /** The unit: scale when above 0, else height / 48. */
     float unit() const;
+
+    /** The lanes drawn: the source's count, at least 1 and at most one per pixel of the plot's
+        width (a narrower lane cannot show). */
+    int drawnLanes() const;
 
     /** The bars of lane k of lanes, from the peaks callback, in the member list (rebuilt). */
     const juce::RectangleList<float>& laneBars (int lane, int lanes);
@@ -53,6 +59,10 @@ private:
     };
 
     Lane laneAt (int lane, int lanes) const;
+    /** One lane per pixel of the plot's width, at least 1. */
+    int mostLanes() const;
+    /** The most peaks a paint asks for at this size and unit, over every lane count drawn. */
+    size_t mostFramePeaks() const;
     bool rangeShown() const;
     const juce::RectangleList<float>& buildBars (const Lane& lane, const float* values);
     /** The bars the context's clip touches. */

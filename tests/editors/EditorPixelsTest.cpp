@@ -6,6 +6,7 @@
 #include "framework/UserPresets.h"
 #include "tests/editors/EditorTesting.h"
 #include "tests/kit/DesktopWindow.h"
+#include "tests/kit/MouseGestures.h"
 #include "tests/kit/Render.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -70,6 +71,70 @@ TEST (EditorPixels, HeaderHelpBarAndKnobBodyAtBothScales)
         EXPECT_NEAR (knob.bounds.getCentreX(), 294.0f, 4.0f);
         EXPECT_GT (knob.bounds.getWidth(), 60.0f);
         EXPECT_LT (knob.bounds.getWidth(), 80.0f);
+    }
+}
+
+TEST (EditorPixels, TheCornerShowsTheHelpBarsGripOnceAtEveryScale)
+{
+    const auto processor = editor_testing::floatProcessor (3); // design size 900 x 224
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        ombrel::GenericEditor editor (*processor);
+        editor.setSize (juce::roundToInt (900 * scale), juce::roundToInt (224 * scale));
+        ASSERT_FLOAT_EQ (editor.getScale(), scale);
+        auto* resizer = editor.resizableCorner.get();
+        ASSERT_NE (resizer, nullptr);
+        ASSERT_TRUE (resizer->isVisible());
+
+        const float W = (float) editor.getWidth(), H = (float) editor.getHeight(), s = scale;
+        const juce::Rectangle<float> corner (W - 20.0f * s, H - 20.0f * s, 20.0f * s, 20.0f * s);
+        for (const float device : { 1.0f, 2.0f })
+        {
+            SCOPED_TRACE (device);
+            const auto picture = Render::snapshot (editor, device);
+            const KeepIfFailed keep (picture, "editor-corner-" + juce::String (scale) + "-" + juce::String (device));
+            // The help bar's own paint of its grip: the editor without JUCE's resizer.
+            resizer->setVisible (false);
+            const auto gripAlone = Render::snapshot (editor, device);
+            resizer->setVisible (true);
+            EXPECT_EQ (picture.difference (gripAlone, corner, 0).pixels, 0);
+
+            // And the grip shows: its middle line is brighter than the bar just below it.
+            EXPECT_GT (brightness (picture.at (W - 6.0f * s, H - 6.0f * s)), brightness (picture.at (W - 6.0f * s, H - 1.0f * s)) + 0.1f);
+        }
+    }
+}
+
+struct CornerDrag
+{
+    const char* what;
+    int dx, dy;
+    int width, height; // the editor's size after the drag
+};
+
+TEST (EditorPixels, ADragOnTheCornerResizesTheEditorWithinItsLimits)
+{
+    // Design size 900 x 224: limits 540 x 134 to 2250 x 560, at its aspect.
+    const CornerDrag drags[] = {
+        { "larger", 180, 45, 1080, 269 },
+        { "smaller than the least size", -600, -150, 540, 134 },
+        { "larger than the largest size", 3000, 3000, 2250, 560 },
+    };
+    const auto processor = editor_testing::floatProcessor (3);
+    for (const auto& d : drags)
+    {
+        SCOPED_TRACE (d.what);
+        ombrel::GenericEditor editor (*processor);
+        ASSERT_NE (editor.resizableCorner, nullptr);
+        kit_testing::MouseGestures gesture (*editor.resizableCorner);
+        gesture.press ({ 12.0f, 12.0f }, juce::ModifierKeys::noModifiers);
+        gesture.dragBy ((float) d.dx, (float) d.dy, juce::ModifierKeys::noModifiers);
+        gesture.release (juce::ModifierKeys::noModifiers);
+        EXPECT_NEAR (editor.getWidth(), d.width, 1);
+        EXPECT_NEAR (editor.getHeight(), d.height, 1);
+        EXPECT_EQ (editor.resizableCorner->getBounds().getBottomRight(), editor.getLocalBounds().getBottomRight())
+            << "the corner follows the editor's";
     }
 }
 

@@ -32,6 +32,7 @@ enum class Face
 {
     regular,
     medium,
+    italic,
     sora,
 };
 
@@ -41,6 +42,7 @@ juce::Typeface* faceOf (Face face)
     {
         case Face::regular: return rv::regularTypeface().get();
         case Face::medium: return rv::mediumTypeface().get();
+        case Face::italic: return rv::italicTypeface().get();
         case Face::sora: return rv::displayFont (10.0f, 3).getTypefacePtr().get();
     }
     return nullptr;
@@ -101,6 +103,18 @@ TEST (LookAndFeelFonts, EachControlGetsItsFaceAndHeight)
               c.plain.setFont (juce::Font (17.0f));
               return labelFont (l, c.plain, 20);
           }, Face::regular, 17.0f },
+        { "a bold label without a face gets Archivo Medium", true, [] (Look& l, Controls& c) {
+              c.plain.setFont (juce::Font (17.0f, juce::Font::bold));
+              return labelFont (l, c.plain, 20);
+          }, Face::medium, 17.0f },
+        { "an italic label without a face gets Archivo Italic", true, [] (Look& l, Controls& c) {
+              c.plain.setFont (juce::Font (13.0f, juce::Font::italic));
+              return labelFont (l, c.plain, 20);
+          }, Face::italic, 13.0f },
+        { "a bold italic label without a face gets Archivo Italic", true, [] (Look& l, Controls& c) {
+              c.plain.setFont (juce::Font (13.0f, juce::Font::bold | juce::Font::italic));
+              return labelFont (l, c.plain, 20);
+          }, Face::italic, 13.0f },
         { "kit: any label in Archivo at its font's height", false, [] (Look& l, Controls& c) {
               c.rotaryBox.setFont (rv::displayFont (14.0f, 3));
               return labelFont (l, c.rotaryBox, 20);

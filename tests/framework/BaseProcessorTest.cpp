@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -63,24 +64,30 @@ TEST (BaseProcessorConstruction, StartsWithInitAndTheDefaults)
     EXPECT_EQ (p.varyState.activeCount.load(), 0);
 }
 
-juce::AudioProcessorEditor* makeTestEditor (ombrel::BaseProcessor& processor)
+TEST (BaseProcessorEditor, IsOfferedOnlyOnceAFactoryIsInstalledAndComesFromIt)
 {
-    return new juce::GenericAudioProcessorEditor (processor);
-}
-
-TEST (BaseProcessorEditor, IsOfferedOnlyOnceAFactoryIsInstalled)
-{
-    FrameProcessor p;
+    FrameProcessor p, other;
     EXPECT_FALSE (p.hasEditor()) << "no factory: a host must not ask for a view";
     EXPECT_EQ (p.createEditor(), nullptr);
 
-    ombrel::BaseProcessor::setEditorFactory (makeTestEditor);
-    EXPECT_TRUE (p.hasEditor());
-    std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditor());
-    EXPECT_NE (dynamic_cast<juce::GenericAudioProcessorEditor*> (editor.get()), nullptr);
-    editor.reset();
+    // A stand-in for the editors' factory, as the plug-in installs it.
+    std::vector<ombrel::BaseProcessor*> askedFor;
+    ombrel::BaseProcessor::setEditorFactory ([&askedFor] (ombrel::BaseProcessor& processor) -> juce::AudioProcessorEditor* {
+        askedFor.push_back (&processor);
+        return new juce::GenericAudioProcessorEditor (processor);
+    });
+    for (auto* processor : { &p, &other })
+    {
+        EXPECT_TRUE (processor->hasEditor());
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
+        ASSERT_NE (dynamic_cast<juce::GenericAudioProcessorEditor*> (editor.get()), nullptr);
+        EXPECT_EQ (editor->getAudioProcessor(), processor);
+    }
+    EXPECT_EQ (askedFor, (std::vector<ombrel::BaseProcessor*> { &p, &other }));
+
     ombrel::BaseProcessor::setEditorFactory (nullptr);
     EXPECT_FALSE (p.hasEditor());
+    EXPECT_EQ (p.createEditor(), nullptr);
 }
 
 TEST (BaseProcessorConstruction, ExclusionsAreExact)

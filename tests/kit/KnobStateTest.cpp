@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace
 {
@@ -108,34 +109,90 @@ TEST (KnobState, PropertiesGiveModulationVaryAndArcColour)
     EXPECT_TRUE (state.bypassed);
 }
 
-TEST (KnobState, MistypedOrNonFinitePropertiesCountAsAbsent)
+struct NumberCase
 {
-    const std::pair<const char*, juce::var> bad[] = { { "NaN", notANumber },
-                                                      { "infinity", std::numeric_limits<double>::infinity() },
-                                                      { "a string", "0.3" },
-                                                      { "an array", juce::Array<juce::var> { 0.3 } },
-                                                      { "void", {} } };
-    for (const auto& [what, value] : bad)
+    const char* what;
+    juce::var value;
+    std::optional<double> number; // what a reader takes; nothing: absent
+};
+
+TEST (KnobState, NumbersOfAnyTypeConvertAsJuceConvertsThemAndNonFiniteOnesCountAsAbsent)
+{
+    const NumberCase cases[] = {
+        { "a double", 0.3, 0.3 },
+        { "a number as text", "0.3", 0.3 },
+        { "a negative number as text", "-0.25", -0.25 },
+        { "an int", 0, 0.0 },
+        { "an int64", (juce::int64) -1, -1.0 },
+        { "true", true, 1.0 },
+        { "false", false, 0.0 },
+        { "text that is no number", "wide", 0.0 },
+        { "an array", juce::Array<juce::var> { 0.3 }, 0.0 },
+        { "NaN", notANumber, std::nullopt },
+        { "infinity", std::numeric_limits<double>::infinity(), std::nullopt },
+        { "minus infinity", -std::numeric_limits<double>::infinity(), std::nullopt },
+        { "infinity as text", "inf", std::nullopt },
+        { "a number too large for a double, as text", "1e999", std::nullopt },
+        { "void", {}, std::nullopt },
+    };
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE (what);
+        SCOPED_TRACE (c.what);
         juce::Slider slider;
         auto& properties = slider.getProperties();
-        properties.set (rv::property::modDepth, value);
-        properties.set (rv::property::varyRange, value);
-        properties.set (rv::property::varyLive, value);
-        properties.set (rv::property::arcColour, value);
+        properties.set (rv::property::modDepth, c.value);
+        properties.set (rv::property::varyRange, c.value);
+        properties.set (rv::property::varyLive, c.value);
         const auto state = stateOf (slider);
-        EXPECT_FALSE (state.modulation.has_value());
-        EXPECT_EQ (state.varyRange, 0.0f);
-        EXPECT_EQ (state.varyLive, 0.0f);
-        EXPECT_FALSE (state.arcColour.has_value());
+        ASSERT_EQ (state.modulation.has_value(), c.number.has_value());
+        if (c.number)
+            EXPECT_FLOAT_EQ (state.modulation->depth, (float) *c.number);
+        EXPECT_FLOAT_EQ (state.varyRange, (float) juce::jlimit (0.0, 0.5, c.number.value_or (0.0)));
+        EXPECT_FLOAT_EQ (state.varyLive, (float) juce::jlimit (-1.0, 1.0, c.number.value_or (0.0)));
     }
 
     juce::Slider slider;
     slider.getProperties().set (rv::property::varyRange, 9.0);
     EXPECT_EQ (stateOf (slider).varyRange, 0.5f) << "a range stays within 0..0.5";
-    slider.getProperties().set (rv::property::arcColour, 1.5);
-    EXPECT_FALSE (stateOf (slider).arcColour.has_value()) << "a colour is an integer";
+}
+
+struct ColourCase
+{
+    const char* what;
+    juce::var value;
+    std::optional<juce::uint32> argb; // nothing: absent
+};
+
+TEST (KnobState, ColoursOfAnyTypeConvertAsIntegersAndNonFiniteOnesCountAsAbsent)
+{
+    const ColourCase cases[] = {
+        { "an int", (int) 0xFF112233u, 0xFF112233u },
+        { "an int64", (juce::int64) 0xFF112233u, 0xFF112233u },
+        { "a whole double", (double) 0xFF112233u, 0xFF112233u },
+        { "a fraction", 1.5, 0x00000001u },
+        { "a number as text", "4279312947", 0xFF112233u },
+        { "true", true, 0x00000001u },
+        { "NaN", notANumber, std::nullopt },
+        { "infinity", std::numeric_limits<double>::infinity(), std::nullopt },
+        { "void", {}, std::nullopt },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        juce::Slider slider;
+        slider.getProperties().set (rv::property::arcColour, c.value);
+        slider.getProperties().set (rv::property::modDepth, 0.25);
+        slider.getProperties().set (rv::property::modColour, c.value);
+        const auto state = stateOf (slider);
+        ASSERT_EQ (state.arcColour.has_value(), c.argb.has_value());
+        if (c.argb)
+            EXPECT_EQ (state.arcColour->getARGB(), *c.argb);
+        EXPECT_EQ (state.modulation->colour.getARGB(), c.argb.value_or (0xFF8FB88Du)) << "the ring's colour, or its default";
+    }
+
+    juce::Slider slider;
+    slider.getProperties().set (rv::property::arcColour, 1.0e300);
+    EXPECT_TRUE (stateOf (slider).arcColour.has_value()) << "a finite double beyond every integer still gives a colour";
 }
 
 TEST (KnobState, AnEmptyRangeOrANanValueDrawsAtPositionZero)

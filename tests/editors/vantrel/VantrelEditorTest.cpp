@@ -1,10 +1,12 @@
 // The product editor on the product's processor with a library of its own: what it builds, what
 // each refresh shows, the sample commands through its source bar and menu, drops through the
 // window's peer, and its pixels at device scales 1 and 2.
+#include "tests/editors/EditorTesting.h"
 #include "tests/editors/vantrel/ProductFixture.h"
 #include "tests/kit/DesktopWindow.h"
 #include "tests/kit/Render.h"
 
+#include "editors/GenericEditor.h"
 #include "editors/Knob.h"
 #include "editors/ParamButton.h"
 #include "editors/vantrel/LfoScope.h"
@@ -28,6 +30,7 @@ namespace
 {
 using kit_testing::KeepIfFailed;
 using kit_testing::Render;
+using producttesting::ProductFixture;
 using vantrel::VantrelEditor;
 
 class EditorFixture : public producttesting::ProductFixture
@@ -74,6 +77,32 @@ protected:
 };
 
 //==============================================================================
+/** Installs the plug-in's editor factory for a test, and removes it again. */
+struct InstalledEditorFactory
+{
+    InstalledEditorFactory() { ombrel::BaseProcessor::setEditorFactory (VantrelEditor::create); }
+    ~InstalledEditorFactory() { ombrel::BaseProcessor::setEditorFactory (nullptr); }
+};
+
+TEST_F (ProductFixture, TheInstalledFactoryGivesTheProductItsEditorAndAnotherEffectTheGenericEditor)
+{
+    const InstalledEditorFactory installed;
+
+    const auto other = editor_testing::floatProcessor (3);
+    EXPECT_TRUE (other->hasEditor());
+    std::unique_ptr<juce::AudioProcessorEditor> generic (other->createEditor());
+    const auto* genericEditor = dynamic_cast<ombrel::GenericEditor*> (generic.get());
+    ASSERT_NE (genericEditor, nullptr);
+    EXPECT_EQ (genericEditor->getAudioProcessor(), other.get());
+    EXPECT_EQ (genericEditor->getControls().size(), 3u);
+    generic.reset();
+
+    EXPECT_TRUE (processor->hasEditor());
+    std::unique_ptr<juce::AudioProcessorEditor> own (processor->createEditor());
+    ASSERT_NE (dynamic_cast<VantrelEditor*> (own.get()), nullptr);
+    EXPECT_EQ (own->getAudioProcessor(), processor.get());
+}
+
 TEST_F (EditorFixture, OpensAt952By776AndResizesAtItsAspectFrom06To25Times)
 {
     EXPECT_EQ (editor->getWidth(), 952);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -127,6 +128,46 @@ INSTANTIATE_TEST_SUITE_P (Counts, WaveLanes,
                                              LaneCase { "three", 3, 206, { { 0, 63 }, { 1, 63 }, { 2, 63 } }, true },
                                              LaneCase { "zeroWidth", 2, 10, { { 0, 2 }, { 1, 2 } }, false }),
                           [] (const auto& p) { return std::string (p.param.name); });
+
+struct ManyLanesCase
+{
+    const char* what;
+    int reported;
+    int drawn;
+};
+
+TEST (WaveScope, DrawsAtMostOneLanePerPixelWhateverTheSourceReports)
+{
+    // Unit 1 on 206 pixels: a plot 200 pixels wide.
+    const ManyLanesCase cases[] = {
+        { "one lane per pixel", 200, 200 },
+        { "one lane more", 201, 200 },
+        { "10^8 lanes", 100000000, 200 },
+        { "the largest int", std::numeric_limits<int>::max(), 200 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        FakeSource many, drawn;
+        for (auto* f : { &many, &drawn })
+        {
+            f->peak = 0.5f;
+            f->active = 2;
+            f->playhead = 0.5f;
+        }
+        many.lanes = c.reported;
+        drawn.lanes = c.drawn;
+        Scope manyScope (many, 1.0f, 206, 48), drawnScope (drawn, 1.0f, 206, 48);
+        for (const float device : { 1.0f, 2.0f })
+        {
+            const auto picture = Render::snapshot (manyScope.wave, device);
+            EXPECT_EQ (picture.difference (Render::snapshot (drawnScope.wave, device), 0).pixels, 0) << device;
+        }
+        // Only the drawn lanes are asked for peaks, so the buffer holds no more than theirs.
+        EXPECT_EQ (many.peakCalls, drawn.peakCalls);
+        EXPECT_EQ (many.peakCalls.size(), 2u * (size_t) c.drawn);
+    }
+}
 
 /** How strongly a pixel shows over the background, as a fraction of another's showing. */
 float strengthRatio (juce::Colour pixel, juce::Colour full, juce::Colour background)
