@@ -99,7 +99,7 @@ TEST (Knob, UnderThePointerTheCaptionShowsTheValueAndFollowsTheHost)
     auto& p0 = *processor->getParameter ("p0");
     ombrel::Knob knob (*processor, "p0");
     // Away from the display's pointer and the windows of the other tests.
-    const kit_testing::DesktopWindow window (knob, { 300, 1300, 94, 112 });
+    const kit_testing::DesktopWindow window (knob, { 1100, 1300, 94, 112 });
     const auto& label = knob.getLabel();
     const auto slider = knob.getSlider().getBounds();
 
