@@ -1,5 +1,6 @@
-// The preset strip: stepping with wrap-around, the menu of programs and user presets, the save
-// dialog, and what they do when presets on disk are odd or gone.
+// The preset strip: stepping with wrap-around, the menu of programs and user presets and its
+// commands chosen in the open menu, the save dialog, and what they do when presets on disk are
+// odd or gone.
 #include "editors/GenericEditor.h"
 #include "editors/PresetBar.h"
 #include "framework/BrandFolders.h"
