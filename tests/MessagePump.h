@@ -41,4 +41,23 @@ bool pumpUntil (Condition&& condition, int limit)
         pumpMessages (5);
     return condition();
 }
+
+/** A timer of the test's own that counts its callbacks: started after a component's timer of
+    the same period, it has fired n times only after that one fired at least n - 1 times, however
+    late the message thread runs. Message thread only. */
+struct TickCounter : juce::Timer
+{
+    explicit TickCounter (int periodMs) { startTimer (periodMs); }
+    ~TickCounter() override { stopTimer(); }
+    void timerCallback() override { ++ticks; }
+
+    /** Runs the message loop until the timer fired n more times; false after about limit ms. */
+    bool waitFor (int n, int limit)
+    {
+        const int target = ticks + n;
+        return pumpUntil ([&] { return ticks >= target; }, limit);
+    }
+
+    int ticks = 0;
+};
 } // namespace testsupport

@@ -191,6 +191,34 @@ TEST_F (EditorShell, LayoutHeaderMeasuresAtDesignSize)
     }
 }
 
+TEST_F (EditorShell, TheHostsResizeTakesTheScaleToTheHeaderFonts)
+{
+    Shell shell (*processor);
+    rv::layout::Result result;
+    result.width = 952;
+    result.height = 776;
+    shell.initialiseLayout (result);
+    auto& bar = shell.getRandomBar();
+    auto* random = editor_testing::findChild<juce::TextButton> (bar, "Random");
+    ASSERT_NE (random, nullptr);
+    const auto rateText = [&]() -> juce::Label* {
+        for (auto* child : bar.getRateMenu().getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                return label;
+        return nullptr;
+    };
+    ASSERT_NE (rateText(), nullptr);
+
+    for (const float zoom : { 1.5f, 2.5f, 0.6f, 1.0f })
+    {
+        SCOPED_TRACE (zoom);
+        shell.setSize (juce::roundToInt (952.0f * zoom), juce::roundToInt (776.0f * zoom));
+        const float s = shell.getScale();
+        EXPECT_NEAR (random->getLookAndFeel().getTextButtonFont (*random, random->getHeight()).getHeight(), 11.5f * s, 0.01f);
+        EXPECT_NEAR (rateText()->getFont().getHeight(), 12.0f * s, 0.01f) << "the Vary rate's text, set as the menu is placed";
+    }
+}
+
 /** Two grid sections, "a" with the control of "p0" and "b" with that of "p1", each with a dice
     cell; "c" has none. */
 rv::layout::Result diceLayout()

@@ -163,6 +163,42 @@ TEST (LayoutEditor, ControlsFollowTheParameterTypeAndTheCell)
     }
 }
 
+TEST (LayoutEditor, FiveChoicesMakeARowAndSixABox)
+{
+    ombrel::ParameterLayout layout;
+    ombrel::addChoice (layout, "five", "Five", { "A", "B", "C", "D", "E" }, 4);
+    ombrel::addChoice (layout, "six", "Six", { "A", "B", "C", "D", "E", "F" }, 5);
+    testsupport::TestProcessor processor (std::move (layout));
+
+    struct Case
+    {
+        const char* id;
+        int cellKind;
+        Control control;
+    };
+    const Case cases[] = {
+        { "five", 0, Control::row }, { "five", 5, Control::row }, { "six", 0, Control::box }, { "six", 5, Control::box },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " in a cell of kind " + juce::String (c.cellKind));
+        effect_layout::Editor editor (processor, describe ({ Row { 3, { Cell { c.id, 2, c.cellKind } }, 2 } }), {});
+        auto* control = editor.findComponent (c.id);
+        ASSERT_NE (control, nullptr);
+        EXPECT_EQ (controlOf (control), c.control);
+        if (auto* row = dynamic_cast<rv::ChoiceButtons*> (control))
+        {
+            EXPECT_EQ (row->getNumButtons(), 5);
+            EXPECT_EQ (row->getSelectedIndex(), 4) << "the last choice, the parameter's";
+        }
+        if (auto* box = dynamic_cast<juce::ComboBox*> (control))
+        {
+            EXPECT_EQ (box->getNumItems(), 6);
+            EXPECT_EQ (box->getSelectedItemIndex(), 5);
+        }
+    }
+}
+
 TEST (LayoutEditor, AParameterGetsOneControlAtItsFirstCellAndOtherCellsNone)
 {
     vantrel::VantrelProcessor product;

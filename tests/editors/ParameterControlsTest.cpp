@@ -1,14 +1,22 @@
 // The controls bound to one parameter each: what a turn and an Alt-drag record, the knob's
-// caption and help, and controls whose id names no parameter.
+// caption and help, the texts it shows under the pointer and paints under its body, and controls
+// whose id names no parameter.
 #include "editors/Knob.h"
 #include "editors/ParamButton.h"
 #include "editors/ParamChoice.h"
 #include "kit/ComponentProperties.h"
 #include "kit/HelpBar.h"
+#include "kit/KnobCaption.h"
+#include "kit/Palette.h"
 #include "tests/editors/EditorTesting.h"
+#include "tests/kit/DesktopWindow.h"
 #include "tests/kit/MouseGestures.h"
+#include "tests/kit/Render.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
 
 namespace
 {
@@ -42,6 +50,25 @@ TEST (Knob, AnAltDragFromZeroRecordsTwoStepsAndAPlainTurnNone)
     EXPECT_TRUE (knob.isTimerRunning());
 }
 
+TEST (Knob, AnAltDoubleClickResetCountsTheRangeOutOfTheActiveOnes)
+{
+    auto processor = editor_testing::floatProcessor (2);
+    ombrel::Knob knob (*processor, "p1");
+    knob.setBounds (0, 0, 94, 112);
+    MouseGestures mouse (knob.getSlider());
+    const auto centre = knob.getSlider().getLocalBounds().getCentre().toFloat();
+    mouse.press (centre, alt);
+    mouse.dragBy (0.0f, -80.0f, alt);
+    mouse.release (alt);
+    ASSERT_EQ (processor->varyState.activeCount.load(), 1);
+
+    const int history = processor->getHistorySize();
+    mouse.fullDoubleClick (centre, alt);
+    EXPECT_EQ (processor->varyState.ranges[(size_t) processor->varyState.indexOf ("p1")].load(), 0.0f);
+    EXPECT_EQ (processor->varyState.activeCount.load(), 0) << "no range left: the Vary clock rests";
+    EXPECT_EQ (processor->getHistorySize(), history + 1) << "the reset is one undo step";
+}
+
 TEST (Knob, CaptionAndHelpComeFromTheParameter)
 {
     auto processor = editor_testing::floatProcessor (1);
@@ -63,6 +90,114 @@ TEST (Knob, TheUnstyledKnobSitsAboveItsCaption)
     knob.setBounds (0, 0, 10, 5); // smaller than the caption: nothing negative
     EXPECT_GE (knob.getSlider().getWidth(), 0);
     EXPECT_GE (knob.getSlider().getHeight(), 0);
+}
+
+TEST (Knob, UnderThePointerTheCaptionShowsTheValueAndFollowsTheHost)
+{
+    ASSERT_TRUE (kit_testing::hasDisplay()) << "run under an X display (xvfb-run)";
+    auto processor = editor_testing::floatProcessor (1);
+    auto& p0 = *processor->getParameter ("p0");
+    ombrel::Knob knob (*processor, "p0");
+    // Away from the display's pointer and the windows of the other tests.
+    const kit_testing::DesktopWindow window (knob, { 1100, 1300, 94, 112 });
+    const auto& label = knob.getLabel();
+    const auto slider = knob.getSlider().getBounds();
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> act;
+        juce::String text;
+        juce::Colour colour;
+    };
+    const Case cases[] = {
+        { "the pointer comes over the knob", [&] { kit_testing::DesktopWindow::hover (knob, slider.getCentre()); },
+          p0.getCurrentValueAsText(), rv::palette::text },
+        { "the host moves the value under the pointer",
+          [&] { std::thread ([&] { p0.setValueNotifyingHost (0.8f); }).join(); }, p0.getText (0.8f, 32), rv::palette::text },
+        { "the pointer leaves the knob for its caption", [&] { kit_testing::DesktopWindow::hover (knob, { 47, 104 }); },
+          "Param 0", rv::palette::textSoft },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.act();
+        testsupport::pumpUntil ([&] { return label.getText() == c.text; }, 5000);
+        EXPECT_EQ (label.getText(), c.text);
+        EXPECT_EQ (label.findColour (juce::Label::textColourId), c.colour);
+    }
+}
+
+/** The most covered pixel of what is drawn on a clear background in the area. */
+juce::Colour strongestInk (const kit_testing::Render& render, juce::Rectangle<float> area)
+{
+    juce::Colour best;
+    for (int y = (int) area.getY(); y < (int) area.getBottom(); ++y)
+        for (int x = (int) area.getX(); x < (int) area.getRight(); ++x)
+            if (const auto pixel = render.at ((float) x, (float) y); pixel.getAlpha() > best.getAlpha())
+                best = pixel;
+    return best;
+}
+
+TEST (Knob, PaintsTheNameOverTheValueOrTheCaptionAloneInAShortCell)
+{
+    using kit_testing::Render;
+    struct Case
+    {
+        const char* what;
+        int height;                                       // of a large knob at scale 1: 104 holds the readout
+        std::function<void (ombrel::Knob&, kit_testing::MouseGestures&)> act;
+        juce::String readout;                             // empty: the caption alone
+        juce::Colour name;
+    };
+    auto processor = editor_testing::floatProcessor (1);
+    auto& p0 = *processor->getParameter ("p0");
+    const auto none = [] (ombrel::Knob&, kit_testing::MouseGestures&) {};
+    const Case cases[] = {
+        { "at rest: the value", 104, none, p0.getText (0.5f, 32), rv::palette::textSoft },
+        { "moved by the host: the new value", 104, [&] (ombrel::Knob&, kit_testing::MouseGestures&) { p0.setValueNotifyingHost (0.25f); },
+          p0.getText (0.25f, 32), rv::palette::textSoft },
+        { "during an Alt-drag of its range: the range", 104,
+          [] (ombrel::Knob& knob, kit_testing::MouseGestures& mouse) {
+              mouse.press (knob.getSlider().getLocalBounds().getCentre().toFloat(), alt);
+              mouse.dragBy (0.0f, -100.0f, alt);
+          },
+          juce::String (juce::CharPointer_UTF8 ("Vary \xc2\xb1")) + "25 %", rv::palette::textSoft },
+        { "disabled by its editor: the name dimmed", 104, [] (ombrel::Knob& knob, kit_testing::MouseGestures&) { knob.setEnabled (false); },
+          p0.getText (0.5f, 32), rv::palette::textDisabled },
+        { "a cell too short for the readout", 100, none, {}, {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        p0.setValueNotifyingHost (0.5f);
+        processor->setRange (0, 0.0f);
+        ombrel::Knob knob (*processor, "p0");
+        knob.setRole (0);
+        knob.setBounds (0, 0, 112, c.height);
+        kit_testing::MouseGestures mouse (knob.getSlider());
+        c.act (knob, mouse);
+
+        const auto painted = Render::snapshot (knob, 1.0f);
+        const kit_testing::KeepIfFailed keep (painted, c.what);
+        const juce::Rectangle<float> below (0.0f, 82.0f, 112.0f, (float) c.height - 82.0f);
+        if (c.readout.isEmpty())
+        {
+            const auto caption = Render::paint (112.0f, (float) c.height, 1.0f, [&] (juce::Graphics& g) {
+                rv::drawKnobCaption (g, { 0.0f, 67.0f, 112.0f, 14.0f }, 1.0f, knob.getSlider(), "Param 0");
+            });
+            EXPECT_EQ (painted.difference (caption, { 0.0f, 64.0f, 112.0f, 18.0f }, 2).pixels, 0) << "the kit's caption of the name";
+            EXPECT_EQ (painted.ink (below).pixels, 0) << "no readout";
+            continue;
+        }
+        const auto readout = Render::paint (112.0f, (float) c.height, 1.0f, [&] (juce::Graphics& g) {
+            rv::drawKnobReadout (g, { 0.0f, 84.0f, 112.0f, 17.0f }, 1.0f, knob.getSlider(), c.readout);
+        });
+        EXPECT_GT (painted.ink (below).pixels, 0);
+        EXPECT_EQ (painted.difference (readout, below, 2).pixels, 0) << "the readout of " << c.readout;
+        const auto name = strongestInk (painted, { 0.0f, 64.0f, 112.0f, 18.0f });
+        EXPECT_TRUE (kit_testing::coloursNear (name, c.name, 3));
+    }
 }
 
 TEST (ParameterControls, AnIdWithoutAParameterBindsNothing)

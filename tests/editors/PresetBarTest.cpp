@@ -1,10 +1,13 @@
-// The preset strip: stepping with wrap-around, the menu of programs and user presets, the save
-// dialog, and what they do when presets on disk are odd or gone.
+// The preset strip: stepping with wrap-around, the menu of programs and user presets and its
+// commands chosen in the open menu, the save dialog, and what they do when presets on disk are
+// odd or gone.
 #include "editors/GenericEditor.h"
 #include "editors/PresetBar.h"
 #include "framework/BrandFolders.h"
+#include "editors/FolderOpener.h"
 #include "framework/UserPresets.h"
 #include "tests/editors/EditorTesting.h"
+#include "tests/kit/DesktopWindow.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -317,5 +320,66 @@ TEST_F (PresetBarWindows, DeletingTheEditorWithItsDialogOrMenuOpenWritesNothing)
         testsupport::pumpMessages (100);
         EXPECT_TRUE (ombrel::listUserPresets().empty());
     }
+}
+struct MenuChoiceCase
+{
+    const char* item;
+    int upKeys; // from the menu's foot: "Open preset folder" is the last item, "Save as..." above it
+    bool opensFolder, opensDialog;
+};
+
+TEST_F (PresetBarWindows, TheMenusCommandsDoWhatTheUserChose)
+{
+    const auto original = ombrel::folderOpener();
+    juce::Array<juce::File> opened;
+    ombrel::folderOpener() = [&opened] (const juce::File& folder) {
+        opened.add (folder);
+        return true;
+    };
+
+    const MenuChoiceCase cases[] = {
+        { "Open preset folder", 1, true, false },
+        { "Save as...", 2, false, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.item);
+        ombrel::userPresetFolder().deleteRecursively();
+        opened.clear();
+        processor->setPresetName ("Warm");
+        ombrel::GenericEditor editor (*processor);
+        const kit_testing::DesktopWindow window (editor, { 100, 1000, editor.getWidth(), editor.getHeight() });
+        auto* name = findChild<juce::Button> (editor.getPresetBar(), "preset");
+        ASSERT_NE (name, nullptr);
+        ASSERT_NE (kit_testing::DesktopWindow::openMenu (editor, [name] { click (*name); }), nullptr) << "the menu's window";
+
+        // The user's keys reach the open menu through the editor's window.
+        for (int i = 0; i < c.upKeys; ++i)
+            EXPECT_TRUE (kit_testing::DesktopWindow::pressKey (editor, juce::KeyPress (juce::KeyPress::upKey)));
+        EXPECT_TRUE (kit_testing::DesktopWindow::pressKey (editor, juce::KeyPress (juce::KeyPress::returnKey)));
+        testsupport::pumpUntil ([&] { return ! opened.isEmpty() || editor.getPresetBar().getSaveDialog() != nullptr; }, 2000);
+
+        if (c.opensFolder)
+        {
+            ASSERT_EQ (opened.size(), 1);
+            EXPECT_EQ (opened[0], ombrel::userPresetFolder());
+            EXPECT_TRUE (ombrel::userPresetFolder().isDirectory()) << "made before it is opened";
+        }
+        else
+        {
+            EXPECT_TRUE (opened.isEmpty());
+        }
+
+        auto* dialog = editor.getPresetBar().getSaveDialog();
+        EXPECT_EQ (dialog != nullptr, c.opensDialog);
+        if (dialog != nullptr)
+        {
+            EXPECT_EQ (dialog->getTextEditorContents ("name"), juce::String ("Warm"));
+            dialog->exitModalState (0);
+            testsupport::drainMessages();
+        }
+        EXPECT_EQ (processor->getPresetName(), juce::String ("Warm")) << "no preset loaded";
+    }
+    ombrel::folderOpener() = original;
 }
 } // namespace

@@ -108,6 +108,30 @@ TEST_F (RandomBarTest, UndoAndRedoFollowTheHistory)
     EXPECT_TRUE (redo->isEnabled());
 }
 
+TEST_F (RandomBarTest, FollowsTheHistoryOnItsTimerAndAtOnceOnAChangeMessage)
+{
+    auto* undo = findChild<juce::Button> (bar, "undo");
+    auto* redo = findChild<juce::Button> (bar, "redo");
+    auto* random = findChild<juce::Button> (bar, "Random");
+    ASSERT_TRUE (undo != nullptr && redo != nullptr && random != nullptr);
+
+    editor_testing::click (*random);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return undo->isEnabled(); }, 5000));
+    editor_testing::click (*undo);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return redo->isEnabled() && ! undo->isEnabled(); }, 5000));
+
+    // Automation sends no change message: only the bar's own look finds the state apart from the
+    // history. It looks every 250 ms, so it has just looked when Undo lights up.
+    processor->getParameter ("p0")->setValueNotifyingHost (0.9f);
+    ASSERT_TRUE (testsupport::pumpUntil ([&] { return undo->isEnabled(); }, 5000)) << "the timer shows what no message tells";
+
+    // A new edit drops what Redo had; its change message shows that with what is already posted,
+    // long before the next look.
+    ASSERT_TRUE (redo->isEnabled());
+    editor_testing::click (*random);
+    EXPECT_FALSE (redo->isEnabled()) << "the change message shows it at once";
+}
+
 struct ArrangementCase
 {
     bool layout;

@@ -46,6 +46,29 @@ public:
         return component.hasKeyboardFocus (false);
     }
 
+    /** Moves the mouse over the point of a component in a shown window as the window system
+        reports a move, through the window's peer; the display's own pointer, which other test
+        processes on the display may move, stays where it is. False when the component has no
+        window. */
+    static bool hover (juce::Component& component, juce::Point<int> local)
+    {
+        auto* peer = component.getPeer();
+        if (peer == nullptr)
+            return false;
+        const auto at = peer->getComponent().getLocalPoint (&component, local).toFloat();
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys(),
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::Time::currentTimeMillis());
+        return true;
+    }
+
+    /** A key pressed in the component's window, as the window system delivers it. */
+    static bool pressKey (juce::Component& component, const juce::KeyPress& key)
+    {
+        auto* peer = component.getPeer();
+        return peer != nullptr && peer->handleKeyPress (key);
+    }
+
     /** Opens a popup menu from a component in a focused window and returns the menu's window, or
         null. JUCE dismisses the menus of a process that holds no focus, and other test processes
         open windows on the same display, so an open that lost its focus is tried again. */

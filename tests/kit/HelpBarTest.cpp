@@ -8,11 +8,13 @@
 #include "kit/HelpDictionary.h"
 #include "kit/Palette.h"
 #include "tests/MessagePump.h"
+#include "tests/support/TestProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -439,5 +441,37 @@ TEST (HelpBarWindow, FollowsThePointerAndRestsWithoutRepainting)
     window.bar.paints = 0;
     testsupport::pumpMessages (500);
     EXPECT_EQ (window.bar.paints, 0) << "outside the window: the idle text stays, nothing is painted";
+}
+TEST (HelpBarWindow, TheValueFollowsTheHostUnderAStillPointer)
+{
+    ASSERT_TRUE (kit_testing::hasDisplay()) << "run under an X display (xvfb-run)";
+    testsupport::FrameProcessor processor;
+    auto& level = *processor.getParameter ("level");
+    Editor window;
+    const juce::SliderParameterAttachment attachment (level, *window.knob, nullptr);
+    // Away from the display's pointer and the other tests' windows; the pointer comes through the
+    // window, the display's own stays where it is.
+    const kit_testing::DesktopWindow desktop (window, { 100, 1500, 600, 300 });
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> act;
+        juce::String value;
+    };
+    const Case cases[] = {
+        { "the pointer comes to rest over the knob", [&] { kit_testing::DesktopWindow::hover (*window.knob, { 60, 60 }); },
+          level.getCurrentValueAsText() },
+        { "the host moves the value", [&] { std::thread ([&] { level.setValueNotifyingHost (0.8f); }).join(); }, level.getText (0.8f, 32) },
+        { "and again", [&] { std::thread ([&] { level.setValueNotifyingHost (0.1f); }).join(); }, level.getText (0.1f, 32) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        c.act();
+        testsupport::pumpUntil ([&] { return window.bar.getValue() == c.value; }, 5000);
+        EXPECT_EQ (window.bar.getTitle(), "Cutoff");
+        EXPECT_EQ (window.bar.getValue(), c.value);
+    }
 }
 } // namespace

@@ -1,8 +1,10 @@
 // The Vary slider: its text, and the range gestures through real mouse events on a slider bound
 // to a processor parameter as the knob control binds it.
 #include "MouseGestures.h"
+#include "PaintCounting.h"
 #include "kit/ComponentProperties.h"
 #include "kit/VarySlider.h"
+#include "tests/MessagePump.h"
 #include "tests/support/TestProcessor.h"
 
 #include <gtest/gtest.h>
@@ -276,6 +278,44 @@ TEST (VarySlider, SyncCopiesRangeAndOffsetOnlyWithBothRangeCallbacks)
     plain.slider.getVaryRange = [&] { return 0.2f; };
     plain.slider.syncVaryProperties();
     EXPECT_FALSE (plain.slider.getProperties().contains (rv::property::varyRange));
+}
+
+TEST (VarySlider, OnItsTimerAChangeRepaintsOnceAndSyncsWithoutOneNever)
+{
+    BoundVary knob;
+    knob.slider.setVisible (true);
+    int repaints = 0;
+    kit_testing::RepaintCounter::attach (knob.slider, repaints);
+    // The owner starts the slider's own timer, the period the knob control syncs at.
+    knob.slider.startTimer (66);
+    const auto& properties = knob.slider.getProperties();
+    const auto shows = [&] (float range, float offset) {
+        return testsupport::pumpUntil ([&] {
+            return (float) (double) properties[rv::property::varyRange] == range && (float) (double) properties[rv::property::varyLive] == offset;
+        }, 5000);
+    };
+
+    struct Case
+    {
+        const char* what;
+        float range, offset;
+    };
+    const Case cases[] = {
+        { "a range set elsewhere (a restore, say)", 0.2f, 0.0f },
+        { "the Vary clock moves the offset", 0.2f, -0.4f },
+        { "both at once", 0.35f, 0.5f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        knob.processor.setRange (knob.index, c.range);
+        knob.processor.varyState.shownOffsets[(size_t) knob.index].store (c.offset);
+        repaints = 0;
+        ASSERT_TRUE (shows (c.range, c.offset));
+        testsupport::TickCounter looks (66);
+        ASSERT_TRUE (looks.waitFor (3, 5000));
+        EXPECT_EQ (repaints, 1) << "one repaint for the change, none for the syncs after it";
+    }
 }
 
 TEST (VarySlider, WithoutRangeCallbacksAltActsAsJucesPlainSlider)

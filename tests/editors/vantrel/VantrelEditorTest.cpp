@@ -534,6 +534,46 @@ INSTANTIATE_TEST_SUITE_P (Targets, EditorDrops,
                           [] (const auto& p) { return std::string (p.param.target) == "zone-wave" ? std::string ("zoneWave")
                                                                                                    : std::string (p.param.target); });
 
+TEST_F (EditorFixture, ADragOfNoAudioFileIsRefusedWhileItHovers)
+{
+    ASSERT_TRUE (kit_testing::hasDisplay()) << "run under an X display (xvfb-run)";
+    kit_testing::DesktopWindow window (*editor, { 40, 40, 952, 776 });
+    editor->stopTimer();
+    auto* peer = editor->getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    const auto text = outside.file ("notes.txt");
+    ASSERT_TRUE (text.replaceWithText ("no audio"));
+    const auto folder = outside.file ("kit.wav");
+    ASSERT_TRUE (folder.createDirectory());
+    const juce::StringArray noAudio { text.getFullPathName(), folder.getFullPathName(), outside.file ("gone.wav").getFullPathName() };
+    juce::StringArray withAudio (noAudio);
+    withAudio.add (path ("loop.wav"));
+
+    for (const auto* target : { "zone-wave", "load", "info" })
+    {
+        auto* component = editor->findComponent (target);
+        if (component == nullptr)
+            component = editor->getSourceBar()->find (target);
+        ASSERT_NE (component, nullptr) << target;
+        for (const auto& [files, interested] : { std::pair { noAudio, false }, std::pair { withAudio, true } })
+        {
+            SCOPED_TRACE (juce::String (target) + (interested ? " with an audio file" : " without one"));
+            juce::ComponentPeer::DragInfo info;
+            info.files = files;
+            info.position = editor->getLocalPoint (component, component->getLocalBounds().getCentre());
+            const auto before = Render::snapshot (*editor, 1.0f);
+            EXPECT_EQ (peer->handleDragMove (info), interested);
+            testsupport::drainMessages();
+            if (! interested)
+                EXPECT_EQ (Render::snapshot (*editor, 1.0f).difference (before).pixels, 0) << "no outline";
+            peer->handleDragExit (info);
+            testsupport::drainMessages();
+        }
+    }
+    EXPECT_EQ (processor->getSamplePath(), "") << "nothing dropped";
+}
+
 //==============================================================================
 TEST_F (EditorFixture, PixelsOfPanelsTitlesTheBarTheEmptyWaveAndTheRing)
 {

@@ -264,6 +264,7 @@ struct ZoneClickCase
     bool withSample;
     bool right;
     int menus, clicks;
+    bool live = false;
 };
 
 class ZoneClicks : public ZoneFixture, public ::testing::WithParamInterface<ZoneClickCase> {};
@@ -272,6 +273,7 @@ TEST_P (ZoneClicks, GoToTheMenuOrTheLoadCallback)
 {
     if (GetParam().withSample)
         processor.sampleHolder.publish (viewtesting::flatSample());
+    setParam (processor, "source", GetParam().live ? 1.0f : 0.0f);
     int menus = 0, clicks = 0;
     wave.onMenu = [&] { ++menus; };
     wave.onClick = [&] { ++clicks; };
@@ -287,7 +289,10 @@ TEST_P (ZoneClicks, GoToTheMenuOrTheLoadCallback)
 
 INSTANTIATE_TEST_SUITE_P (Buttons, ZoneClicks,
                           ::testing::Values (ZoneClickCase { "emptyLeft", false, false, 0, 1 }, ZoneClickCase { "emptyRight", false, true, 1, 0 },
-                                             ZoneClickCase { "sampleRight", true, true, 1, 0 }, ZoneClickCase { "sampleLeft", true, false, 0, 0 }),
+                                             ZoneClickCase { "sampleRight", true, true, 1, 0 }, ZoneClickCase { "sampleLeft", true, false, 0, 0 },
+                                             // Live mode never has the empty state: a click goes to the zone.
+                                             ZoneClickCase { "liveEmptyLeft", false, false, 0, 0, true },
+                                             ZoneClickCase { "liveEmptyRight", false, true, 1, 0, true }),
                           [] (const auto& p) { return std::string (p.param.name); });
 
 //==============================================================================
@@ -345,6 +350,33 @@ INSTANTIATE_TEST_SUITE_P (Messages, ZoneEmptyState,
                                              EmptyCase { "loading", true, "Loading..." }),
                           [] (const auto& p) { return std::string (p.param.name); });
 
+TEST (ZoneLiveMode, NeverShowsTheEmptyStateWithOrWithoutASample)
+{
+    vantrel::VantrelProcessor processor;
+    auto& display = processor.display;
+    for (size_t k = 0; k < display.scopeHigh.size(); ++k)
+    {
+        display.scopeHigh[k].store (0.5f);
+        display.scopeLow[k].store (-0.3f);
+    }
+    display.scopeWriteIndex.store (700);
+    display.headPosition[(size_t) vantrel::VantrelProcessor::liveHead].store (0.6f);
+    ZoneWave wave (processor);
+    wave.scale = 1.0f;
+    wave.setSize (756, 164);
+    const auto picture = [&] { return Render::snapshot (wave, 1.0f); };
+
+    const auto emptySample = picture();
+    setParam (processor, "source", 1.0f);
+    const auto liveAlone = picture();
+    processor.sampleHolder.publish (viewtesting::flatSample());
+    const auto liveWithSample = picture();
+    kit_testing::KeepIfFailed keep (liveAlone, "live without a sample");
+
+    EXPECT_EQ (liveAlone.difference (liveWithSample).pixels, 0) << "the live history, whether a sample is loaded or not";
+    EXPECT_GT (liveAlone.difference (emptySample).pixels, 1000) << "not the invitation of Sample mode";
+}
+
 //==============================================================================
 struct ZoneDropCase
 {
@@ -374,7 +406,7 @@ TEST_P (ZoneDrops, LoadTheFirstAudioFileThroughThePeerAndSwitchToSample)
     juce::ComponentPeer::DragInfo info;
     info.files = paths;
     info.position = { 200, 20 };
-    peer->handleDragMove (info);
+    EXPECT_EQ (peer->handleDragMove (info), GetParam().loaded >= 0) << "a drag without an audio file is refused while it hovers";
     peer->handleDragDrop (info);
     testsupport::drainMessages(); // JUCE delivers the drop asynchronously
 

@@ -101,6 +101,19 @@ TEST (AnimatedFallback, StaysSilentWhileFramesArriveThenTicksAtAFixedStep)
     EXPECT_DOUBLE_EQ (probe.steps.back(), 0.1);
 }
 
+TEST (AnimatedFallback, ItsOwnTimerTicksAView33MsApartFromItsConstructionWhileNoDisplayRefreshes)
+{
+    // Never shown, so no display refresh reaches it; its clock stands still, far from the 0 of the
+    // last refresh.
+    double now = 100.0;
+    kit_testing::Counted<rv::AnimatedComponent> view ([&now] { return now; });
+    // A 33 ms timer of the test's, started with the view: the view's ticks keep step with it.
+    testsupport::TickCounter reference (33);
+    ASSERT_TRUE (reference.waitFor (45, 10000));
+    EXPECT_NEAR (view.ticks, reference.ticks, 2) << "a tick every 33 ms from the start, no call needed";
+    EXPECT_DOUBLE_EQ (view.lastStep, 1.0 / 30.0);
+}
+
 TEST (AnimatedWindow, AShownViewTicksAtTheDisplayRateAndRepaints)
 {
     if (! kit_testing::hasDisplay())
