@@ -1,10 +1,13 @@
 #pragma once
 
+#include "editors/vantrel/RepaintRegion.h"
 #include "engine/VantrelProcessor.h"
 #include "kit/layout/ParameterView.h"
 #include "kit/scope/Wave.h"
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,7 +40,9 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
-    /** Takes the waiting jumps as trails, ages them and repaints when anything visible changed. */
+    /** Takes the waiting jumps as trails, ages them and, when anything visible changed, repaints
+        what changed: the trails' bounds, the markers and zone edges that moved, or the whole
+        view for new peaks, a sample coming or going or a change of mode. */
     void tick (double dt) override;
 
     /** The effective value of a parameter the view shows; nothing for an id of no parameter. */
@@ -60,7 +65,28 @@ public:
     std::function<void()> onMenu;
 
 private:
-    static rv::scope::WaveSource makeSource (VantrelProcessor& processor);
+    /** What the last tick saw, which the paint that follows shows: the heads, the zone's edges,
+        the mode, the sample and the peak data they come from. */
+    struct Shown
+    {
+        std::array<float, DisplayState::numHeads> heads {};
+        float start = 0.0f, end = 0.0f, history = 0.0f;
+        int writeIndex = 0;
+        bool live = false, empty = true, valid = false;
+        std::weak_ptr<ombrel::SampleData> sample;
+    };
+
+    static rv::scope::WaveSource makeSource (VantrelProcessor& processor, const Shown& shown);
+    Shown readShown() const;
+    /** Repaints what differs between the shown state and now, the trails' bounds before and
+        after the tick included (before: the given list's). */
+    void repaintChanges (const Shown& now, const std::vector<Trail>& before);
+    /** The pixels a trail covers, empty when it is not drawn. */
+    juce::Rectangle<int> trailBounds (const Trail& trail) const;
+    /** The pixels of a marker at position p (none when p is negative). */
+    juce::Rectangle<int> markerBounds (float p) const;
+    /** The columns between zone edges at a and b (0..1) with their handles. */
+    juce::Rectangle<int> edgeBounds (float a, float b) const;
     bool isLive() const;
     bool isEmpty() const;
     /** A trail's glow and core outlines as strokePath would make them, kept while the trail,
@@ -78,6 +104,9 @@ private:
     void paintEmptyState (juce::Graphics& g);
 
     std::vector<Trail> trails;
+    std::vector<Trail> previousTrails;
+    Shown shown;
+    RepaintRegion region;
     VantrelProcessor& processor;
     const std::atomic<float>& sourceValue;
     const std::atomic<float>& historyValue;
