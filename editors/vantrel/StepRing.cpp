@@ -201,6 +201,7 @@ const juce::Path& StepRing::outline (int step, Outline kind, float radius, float
                                 : kind == core        ? 3.0f * s
                                                       : juce::jmax (s, 1.0f);
         rv::scope::strokeOutline (path, stepArc (step, arcRadius), flatStroke (thickness), pixelScale);
+        outlineFills[(size_t) step][(size_t) kind].reset();
         outlineMade[(size_t) step][(size_t) kind] = true;
     }
     return path;
@@ -209,7 +210,8 @@ const juce::Path& StepRing::outline (int step, Outline kind, float radius, float
 void StepRing::fillOutline (juce::Graphics& g, int step, Outline kind, float radius, float s, float pixelScale, juce::Colour colour)
 {
     g.setColour (colour);
-    rv::scope::fillWithinBounds (g, outline (step, kind, radius, s, pixelScale));
+    const auto& path = outline (step, kind, radius, s, pixelScale);
+    outlineFills[(size_t) step][(size_t) kind].fill (g, path);
 }
 
 void StepRing::paint (juce::Graphics& g)

@@ -3,6 +3,7 @@
 #include "editors/vantrel/RepaintRegion.h"
 #include "engine/VantrelProcessor.h"
 #include "kit/scope/AnimatedComponent.h"
+#include "kit/scope/KeptShape.h"
 
 #include <array>
 
@@ -83,6 +84,7 @@ private:
     juce::Path progressOutline;
     std::array<std::array<juce::Path, numOutlines>, mostSteps> outlines;
     std::array<std::array<bool, numOutlines>, mostSteps> outlineMade {};
+    std::array<std::array<rv::scope::KeptShape, numOutlines>, mostSteps> outlineFills;
     // steps, radius, unit, width, height, pixel scale the outlines were made for
     std::array<float, 6> outlineGeometry {};
 };

@@ -332,7 +332,7 @@ void ZoneWave::paint (juce::Graphics& g)
     paintTrails (g);
 }
 
-const ZoneWave::TrailStroke& ZoneWave::strokeOf (const Trail& trail, float pixelScale)
+ZoneWave::TrailStroke& ZoneWave::strokeOf (const Trail& trail, float pixelScale)
 {
     const float s = unit(), w = (float) getWidth(), h = (float) getHeight();
     TrailStroke* spare = nullptr;
@@ -360,6 +360,8 @@ const ZoneWave::TrailStroke& ZoneWave::strokeOf (const Trail& trail, float pixel
     const auto& path = trailArc (trail);
     stroke.glow.clear();
     stroke.core.clear();
+    stroke.glowFill.reset();
+    stroke.coreFill.reset();
     if (! path.isEmpty())
     {
         rv::scope::strokeOutline (stroke.glow, path, juce::PathStrokeType (3.0f * s), pixelScale);
@@ -389,12 +391,12 @@ void ZoneWave::paintTrails (juce::Graphics& g)
         // rounds to 0, and blending alpha 0 leaves every pixel as it was.
         if (trailColour.withAlpha (0.8f * v).getAlpha() == 0)
             continue;
-        const auto& stroke = strokeOf (trail, pixelScale);
-        // What strokePath does, with the outlines kept and each fill bounded to its trail.
+        auto& stroke = strokeOf (trail, pixelScale);
+        // What strokePath does, with the outlines and their coverage kept.
         g.setColour (trailColour.withAlpha (0.18f * v));
-        rv::scope::fillWithinBounds (g, stroke.glow);
+        stroke.glowFill.fill (g, stroke.glow);
         g.setColour (trailColour.withAlpha (0.75f * v));
-        rv::scope::fillWithinBounds (g, stroke.core);
+        stroke.coreFill.fill (g, stroke.core);
         rv::scope::drawMarker (g, xt, 7.0f * s, 3.0f * s + ih - 4.0f * s, trailColour, s, 0.8f * v);
     }
 }

@@ -3,6 +3,7 @@
 #include "editors/vantrel/RepaintRegion.h"
 #include "engine/VantrelProcessor.h"
 #include "kit/layout/ParameterView.h"
+#include "kit/scope/KeptShape.h"
 #include "kit/scope/Wave.h"
 
 #include <array>
@@ -89,18 +90,19 @@ private:
     juce::Rectangle<int> edgeBounds (float a, float b) const;
     bool isLive() const;
     bool isEmpty() const;
-    /** A trail's glow and core outlines as strokePath would make them, kept while the trail,
-        unit, size and pixel scale they were made for stay the same. */
+    /** A trail's glow and core outlines as strokePath would make them, and their coverage,
+        kept while the trail, unit, size and pixel scale they were made for stay the same. */
     struct TrailStroke
     {
         float from = -1.0f, to = -1.0f, unit = 0.0f, width = 0.0f, height = 0.0f, pixelScale = 0.0f;
         juce::uint32 lastPaint = 0;
         juce::Path glow, core;
+        rv::scope::KeptShape glowFill, coreFill;
     };
 
     void paintTrails (juce::Graphics& g);
     /** The kept outlines of the trail for this paint, made again when none fits. */
-    const TrailStroke& strokeOf (const Trail& trail, float pixelScale);
+    TrailStroke& strokeOf (const Trail& trail, float pixelScale);
     void paintEmptyState (juce::Graphics& g);
 
     std::vector<Trail> trails;
