@@ -66,8 +66,8 @@ public:
     std::function<void()> onMenu;
 
 private:
-    /** What the last tick saw, which the paint that follows shows: the heads, the zone's edges,
-        the mode, the sample and the peak data they come from. */
+    /** What the last tick saw and repainted for: the heads (the markers a paint draws are
+        these), the zone's edges, the mode, the sample and what the live peaks come from. */
     struct Shown
     {
         std::array<float, DisplayState::numHeads> heads {};
@@ -82,7 +82,7 @@ private:
     /** Repaints what differs between the shown state and now, the trails' bounds before and
         after the tick included (before: the given list's). */
     void repaintChanges (const Shown& now, const std::vector<Trail>& before);
-    /** The pixels a trail covers, empty when it is not drawn. */
+    /** The pixels a trail covers, empty when it lies outside the plot. */
     juce::Rectangle<int> trailBounds (const Trail& trail) const;
     /** The pixels of a marker at position p (none when p is negative). */
     juce::Rectangle<int> markerBounds (float p) const;
