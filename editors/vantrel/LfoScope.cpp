@@ -85,22 +85,74 @@ void LfoScope::tick (double)
         return;
 
     const bool wanted = d > 0.0f || d != lastDepth || k != lastShape || k >= Lfo::sampleAndHold;
+    const bool whole = k != lastShape || (d > 0.0f) != (lastDepth > 0.0f);
     if (k != lastShape)
         history.fill (value);
-    const int cur = slotOf (phase);
-    for (int i = slotOf (lastPhase), n = 0; n < slots; i = (i + 1) % slots, ++n)
+    const int from = slotOf (lastPhase), cur = slotOf (phase);
+    for (int i = from, n = 0; n < slots; i = (i + 1) % slots, ++n)
     {
         history[(size_t) i] = value;
         if (i == cur)
             break;
     }
 
+    const float phaseBefore = lastPhase;
     lastPhase = phase;
     lastValue = value;
     lastDepth = d;
     lastShape = k;
-    if (wanted)
+    if (! wanted)
+        return;
+    if (whole || ! rv::isPaintableScale (unit()))
+    {
         repaint();
+        return;
+    }
+    // The cursor moved; a random shape's curve changed over the slots it swept. The columns
+    // reach the view's right edge: a clip's right edge trims a path's coverage there by a level
+    // (JUCE's edge tables), as the view's own edge does in a full paint, and the curve crosses
+    // every column.
+    juce::Rectangle<int> area;
+    const auto add = [&area] (juce::Rectangle<int> r) { area = area.isEmpty() ? r : area.getUnion (r); };
+    if (d > 0.0f)
+    {
+        add (cursorBounds (phaseBefore));
+        add (cursorBounds (phase));
+    }
+    if (k >= Lfo::sampleAndHold)
+    {
+        if (from <= cur)
+            add (slotBounds (from, cur));
+        else
+        {
+            add (slotBounds (from, slots - 1));
+            add (slotBounds (0, cur));
+        }
+    }
+    if (! area.isEmpty())
+        repaint (area.withRight (getWidth()));
+}
+
+juce::Rectangle<int> LfoScope::cursorBounds (float phase) const
+{
+    const float s = unit();
+    const auto area = plot();
+    const float xp = area.x0 + area.width * views::clamp01 (phase);
+    // The tip's glow is 12 s wide.
+    return juce::Rectangle<float>::leftTopRightBottom (xp - 6.0f * s, 0.0f, xp + 6.0f * s, (float) getHeight())
+        .getSmallestIntegerContainer()
+        .expanded (1);
+}
+
+juce::Rectangle<int> LfoScope::slotBounds (int first, int last) const
+{
+    const float s = unit();
+    const auto area = plot();
+    const auto xAt = [&area] (int i) { return area.x0 + (float) juce::jlimit (0, slots - 1, i) / (float) (slots - 1) * area.width; };
+    // A slot's point moves the segments on both sides of it, stroked up to 3 s thick.
+    return juce::Rectangle<float>::leftTopRightBottom (xAt (first - 1) - 2.0f * s, 0.0f, xAt (last + 1) + 2.0f * s, (float) getHeight())
+        .getSmallestIntegerContainer()
+        .expanded (1);
 }
 
 float LfoScope::unit() const

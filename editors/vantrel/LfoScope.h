@@ -26,7 +26,8 @@ public:
     /** The same with the animation timed by the given clock (for tests). */
     LfoScope (VantrelProcessor& processorToShow, int lfoIndex, Clock clockToUse);
 
-    /** Follows the display values; repaints only while something visible moves. */
+    /** Follows the display values; repaints only while something visible moves, and only the
+        cursor and the part of the curve that moved. */
     void tick (double dt) override;
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
@@ -60,6 +61,10 @@ private:
 
     float unit() const;
     Plot plot() const;
+    /** The columns of the cursor and its tip at a phase. */
+    juce::Rectangle<int> cursorBounds (float phase) const;
+    /** The columns whose curve slots first..last (from 0..95) change. */
+    juce::Rectangle<int> slotBounds (int first, int last) const;
     /** Adds the curve of shape k to the path. */
     void addCurve (juce::Path& path, int k, const Plot& area);
     /** The background and the grid. */

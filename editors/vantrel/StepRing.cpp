@@ -71,13 +71,16 @@ void StepRing::tick (double dt)
     const float p = views::finiteOr (display.stepProgress.load (std::memory_order_relaxed), 0.0f);
     const float g = views::clamp01 (display.gateLevel.load (std::memory_order_relaxed));
 
+    const auto stepsBefore = overlaidSteps();
+    const bool runningBefore = running;
+    const int stepBefore = currentStep, countBefore = stepCount;
     if (n == stepCount && step == currentStep && p == lastProgress && g == lastGate)
     {
         idleTime += dt;
         if (running && idleTime > idleAfter)
         {
             running = false;
-            repaint();
+            repaintOverlays (stepsBefore, runningBefore, stepBefore, countBefore);
         }
         return;
     }
@@ -98,7 +101,52 @@ void StepRing::tick (double dt)
     lastGate = g;
     stepCount = n;
     currentStep = step;
-    repaint();
+    repaintOverlays (stepsBefore, runningBefore, stepBefore, countBefore);
+}
+
+juce::uint32 StepRing::overlaidSteps() const
+{
+    juce::uint32 steps = 0;
+    for (int i = 0; i < stepCount; ++i)
+        if (levels[(size_t) i] >= litLevel || (running && i == currentStep))
+            steps |= 1u << i;
+    return steps;
+}
+
+void StepRing::repaintOverlays (juce::uint32 stepsBefore, bool runningBefore, int stepBefore, int countBefore)
+{
+    if (stepCount != countBefore || ! rv::isPaintableScale (unit()))
+    {
+        repaint();
+        return;
+    }
+    const auto steps = stepsBefore | overlaidSteps();
+    for (int i = 0; i < stepCount; ++i)
+        if ((steps >> i) & 1u)
+            region.add (arcBounds (i));
+    if (running || runningBefore || stepBefore != currentStep)
+        region.add (centreBounds());
+    region.repaintIn (*this);
+}
+
+juce::Rectangle<int> StepRing::arcBounds (int step)
+{
+    const float w = (float) getWidth(), h = (float) getHeight(), s = unit();
+    const float r = juce::jmin (w, h) / 2.0f - 16.0f * s;
+    if (! (r > 0.0f))
+        return {};
+    // The widest overlay is 10 s thick; the thin arcs lie 4 s off the ring.
+    return stepArc (step, r).getBounds().expanded (5.0f * s + 1.0f).getSmallestIntegerContainer().expanded (1);
+}
+
+juce::Rectangle<int> StepRing::centreBounds() const
+{
+    const float w = (float) getWidth(), h = (float) getHeight(), s = unit();
+    const float r = juce::jmax (juce::jmin (w, h) / 2.0f - 16.0f * s, 0.0f);
+    const float progress = 0.72f * r + 2.0f * s + 1.0f;
+    const auto ring = juce::Rectangle<float> (w / 2.0f - progress, h / 2.0f - progress, 2.0f * progress, 2.0f * progress);
+    const auto text = juce::Rectangle<float> (w / 2.0f - 0.65f * r, (h - 34.0f * s) / 2.0f, 1.3f * r, 34.0f * s);
+    return ring.getUnion (text).getSmallestIntegerContainer().expanded (1);
 }
 
 const juce::Path& StepRing::stepArc (int step, float radius)
@@ -153,6 +201,7 @@ const juce::Path& StepRing::outline (int step, Outline kind, float radius, float
                                 : kind == core        ? 3.0f * s
                                                       : juce::jmax (s, 1.0f);
         rv::scope::strokeOutline (path, stepArc (step, arcRadius), flatStroke (thickness), pixelScale);
+        outlineFills[(size_t) step][(size_t) kind].reset();
         outlineMade[(size_t) step][(size_t) kind] = true;
     }
     return path;
@@ -161,7 +210,8 @@ const juce::Path& StepRing::outline (int step, Outline kind, float radius, float
 void StepRing::fillOutline (juce::Graphics& g, int step, Outline kind, float radius, float s, float pixelScale, juce::Colour colour)
 {
     g.setColour (colour);
-    rv::scope::fillWithinBounds (g, outline (step, kind, radius, s, pixelScale));
+    const auto& path = outline (step, kind, radius, s, pixelScale);
+    outlineFills[(size_t) step][(size_t) kind].fill (g, path);
 }
 
 void StepRing::paint (juce::Graphics& g)

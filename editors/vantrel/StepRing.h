@@ -1,7 +1,9 @@
 #pragma once
 
+#include "editors/vantrel/RepaintRegion.h"
 #include "engine/VantrelProcessor.h"
 #include "kit/scope/AnimatedComponent.h"
+#include "kit/scope/KeptShape.h"
 
 #include <array>
 
@@ -9,7 +11,8 @@ namespace vantrel
 {
 /** The bar's gate steps as a ring: a fading memory of the gate on each step, the current step,
     an inner arc for the progress through it and the step number in the centre. Repaints only
-    when the display values change, and once when it falls idle. Message thread only. */
+    when the display values change, and once when it falls idle, and then only the overlays
+    that changed. Message thread only. */
 class StepRing : public rv::AnimatedComponent
 {
 public:
@@ -48,6 +51,16 @@ private:
     };
 
     float unit() const;
+    /** The steps whose arcs carry an overlay: a lit level, or the current step while running. */
+    juce::uint32 overlaidSteps() const;
+    /** Repaints what the overlays drew before (the steps given, running or not, the current
+        step) and draw now: their arcs, and the centre while running or when its text changed;
+        the whole view when the step count changed. */
+    void repaintOverlays (juce::uint32 stepsBefore, bool runningBefore, int stepBefore, int countBefore);
+    /** The pixels of step i's overlay arcs. */
+    juce::Rectangle<int> arcBounds (int step);
+    /** The pixels of the progress arc and the centre text. */
+    juce::Rectangle<int> centreBounds() const;
     /** The kept outline of a step, made on first use for this geometry. */
     const juce::Path& outline (int step, Outline kind, float radius, float s, float pixelScale);
     /** Fills the kept outline of a step in the colour. */
@@ -66,10 +79,12 @@ private:
     float lastGate = -1.0f;
     bool running = false;
     double idleTime = 0.0;
+    RepaintRegion region;
     juce::Path arc;
     juce::Path progressOutline;
     std::array<std::array<juce::Path, numOutlines>, mostSteps> outlines;
     std::array<std::array<bool, numOutlines>, mostSteps> outlineMade {};
+    std::array<std::array<rv::scope::KeptShape, numOutlines>, mostSteps> outlineFills;
     // steps, radius, unit, width, height, pixel scale the outlines were made for
     std::array<float, 6> outlineGeometry {};
 };

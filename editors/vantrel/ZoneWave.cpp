@@ -59,7 +59,7 @@ void fillPeaks (float* dest, int count, int n, Entry&& entry)
 }
 } // namespace
 
-rv::scope::WaveSource ZoneWave::makeSource (VantrelProcessor& processor)
+rv::scope::WaveSource ZoneWave::makeSource (VantrelProcessor& processor, const Shown& shown)
 {
     rv::scope::WaveSource source;
     const auto* mode = &views::effectiveValue (processor, "source");
@@ -86,17 +86,13 @@ rv::scope::WaveSource ZoneWave::makeSource (VantrelProcessor& processor)
             return std::pair<float, float> { bin.min, bin.max };
         });
     };
-    source.markers = [&processor, mode] (std::vector<float>& dest) {
-        const auto& heads = processor.display.headPosition;
-        const bool live = liveMode (*mode);
-        const int first = live ? VantrelProcessor::liveHead : 0;
-        const int last = live ? VantrelProcessor::liveHead : VantrelProcessor::numVoices - 1;
+    // The heads the last tick saw, so that a paint draws the markers where that tick repainted.
+    source.markers = [&shown] (std::vector<float>& dest) {
+        const int first = shown.live ? VantrelProcessor::liveHead : 0;
+        const int last = shown.live ? VantrelProcessor::liveHead : VantrelProcessor::numVoices - 1;
         for (int i = first; i <= last; ++i)
-        {
-            const float p = heads[(size_t) i].load (std::memory_order_relaxed);
-            if (p >= 0.0f && std::isfinite (p))
-                dest.push_back (p);
-        }
+            if (shown.heads[(size_t) i] >= 0.0f)
+                dest.push_back (shown.heads[(size_t) i]);
     };
     auto& start = views::parameter (processor, "start");
     auto& end = views::parameter (processor, "end");
@@ -116,7 +112,7 @@ ZoneWave::ZoneWave (VantrelProcessor& processorToShow)
 }
 
 ZoneWave::ZoneWave (VantrelProcessor& processorToShow, Clock clockToUse)
-    : rv::scope::Wave (makeSource (processorToShow), std::move (clockToUse)),
+    : rv::scope::Wave (makeSource (processorToShow, shown), std::move (clockToUse)),
       processor (processorToShow),
       sourceValue (views::effectiveValue (processorToShow, "source")),
       historyValue (views::effectiveValue (processorToShow, "history")),
@@ -126,6 +122,8 @@ ZoneWave::ZoneWave (VantrelProcessor& processorToShow, Clock clockToUse)
     rv::layout::tagParameterView (*this, { "start", "end" }, "zone-wave");
     // A tick appends up to a full queue before it trims to the newest.
     trails.reserve ((size_t) (maxTrails + JumpEventQueue::size - 1));
+    previousTrails.reserve ((size_t) maxTrails);
+    shown.heads.fill (-1.0f);
     arc.preallocateSpace (16);
     strokes.resize ((size_t) maxTrails);
 }
@@ -158,6 +156,7 @@ void ZoneWave::tick (double dt)
     auto& display = processor.display;
     const bool live = isLive();
 
+    previousTrails.assign (trails.begin(), trails.end());
     bool appended = false;
     JumpEvent event;
     while (display.jumps.pop (event))
@@ -186,9 +185,122 @@ void ZoneWave::tick (double dt)
         signature += (i + 1) * (double) views::finiteOr (display.headPosition[(size_t) i].load (std::memory_order_relaxed), 0.0f);
 
     if (! appended && trails.empty() && signature == lastSignature)
+    {
+        // The last trails went: what their final frame left is cleared.
+        for (const auto& trail : previousTrails)
+            region.add (trailBounds (trail));
+        region.repaintIn (*this);
         return;
+    }
     lastSignature = signature;
-    repaint();
+    repaintChanges (readShown(), previousTrails);
+}
+
+ZoneWave::Shown ZoneWave::readShown() const
+{
+    const auto& display = processor.display;
+    Shown now;
+    for (size_t i = 0; i < now.heads.size(); ++i)
+    {
+        const float p = display.headPosition[i].load (std::memory_order_relaxed);
+        now.heads[i] = std::isfinite (p) && p >= 0.0f ? p : -1.0f;
+    }
+    now.start = startParameter.getValue();
+    now.end = endParameter.getValue();
+    now.history = historySeconds (historyValue);
+    now.writeIndex = display.scopeWriteIndex.load (std::memory_order_relaxed);
+    now.live = isLive();
+    const auto sample = processor.getCurrentSample();
+    now.sample = sample;
+    now.empty = ! now.live && sample == nullptr;
+    now.valid = true;
+    return now;
+}
+
+void ZoneWave::repaintChanges (const Shown& now, const std::vector<Trail>& before)
+{
+    const auto sameSample = [] (const std::weak_ptr<ombrel::SampleData>& a, const std::weak_ptr<ombrel::SampleData>& b) {
+        return ! a.owner_before (b) && ! b.owner_before (a);
+    };
+    // New peaks, another sample, the empty state or the other mode change the whole view.
+    const bool whole = ! shown.valid || now.live != shown.live || now.empty != shown.empty || ! sameSample (now.sample, shown.sample)
+                       || (now.live && (now.writeIndex != shown.writeIndex || now.history != shown.history));
+    const Shown previous = shown;
+    shown = now;
+    if (whole)
+    {
+        repaint();
+        return;
+    }
+    if (now.empty)
+        return;
+
+    for (const auto& trail : before)
+        region.add (trailBounds (trail));
+    for (const auto& trail : trails)
+        region.add (trailBounds (trail));
+
+    const int first = now.live ? VantrelProcessor::liveHead : 0;
+    const int last = now.live ? VantrelProcessor::liveHead : VantrelProcessor::numVoices - 1;
+    for (int i = first; i <= last; ++i)
+        if (now.heads[(size_t) i] != previous.heads[(size_t) i])
+        {
+            region.add (markerBounds (previous.heads[(size_t) i]));
+            region.add (markerBounds (now.heads[(size_t) i]));
+        }
+
+    if (now.start != previous.start)
+        region.add (edgeBounds (previous.start, now.start));
+    if (now.end != previous.end)
+        region.add (edgeBounds (previous.end, now.end));
+    region.repaintIn (*this);
+}
+
+juce::Rectangle<int> ZoneWave::trailBounds (const Trail& trail) const
+{
+    const float s = unit();
+    if (! (trail.to >= 0.0f && trail.to <= 1.0f) || ! rv::isPaintableScale (s))
+        return {};
+    const float x0 = 3.0f * s;
+    const float iw = juce::jmax ((float) getWidth() - 6.0f * s, 0.0f);
+    const float ih = juce::jmax ((float) getHeight() - 6.0f * s, 0.0f);
+    const float xt = x0 + trail.to * iw;
+    auto area = juce::Rectangle<float> (xt - 2.0f * s, 7.0f * s, 4.0f * s, juce::jmax (ih - 8.0f * s, 0.0f));
+    if (trail.from >= 0.0f && trail.from <= 1.0f)
+    {
+        // The arc sinks by d at its middle; its glow is 3 s thick.
+        const float xf = x0 + trail.from * iw;
+        const float d = juce::jmin (std::abs (xt - xf) * 0.18f + 6.0f * s, 0.42f * ih);
+        const float y = 9.0f * s, edge = 1.5f * s + 1.0f;
+        area = area.getUnion (juce::Rectangle<float>::leftTopRightBottom (juce::jmin (xf, xt) - edge, y - edge, juce::jmax (xf, xt) + edge,
+                                                                           y + juce::jmax (d, 0.0f) + edge));
+    }
+    // A pixel more for the rounding to device pixels.
+    return area.getSmallestIntegerContainer().expanded (1);
+}
+
+juce::Rectangle<int> ZoneWave::markerBounds (float p) const
+{
+    const float s = unit();
+    if (p < 0.0f || ! rv::isPaintableScale (s))
+        return {};
+    const float x = 3.0f * s + juce::jlimit (0.0f, 1.0f, p) * juce::jmax ((float) getWidth() - 6.0f * s, 0.0f);
+    const float half = juce::jmax (2.0f * s, 0.5f);
+    return juce::Rectangle<float>::leftTopRightBottom (x - half, 0.0f, x + half, (float) getHeight()).getSmallestIntegerContainer().expanded (1);
+}
+
+juce::Rectangle<int> ZoneWave::edgeBounds (float a, float b) const
+{
+    const float s = unit();
+    if (! rv::isPaintableScale (s))
+        return getLocalBounds();
+    const float W = juce::jmax ((float) getWidth() - 6.0f * s, 0.0f);
+    const float xa = 3.0f * s + juce::jlimit (0.0f, 1.0f, a) * W, xb = 3.0f * s + juce::jlimit (0.0f, 1.0f, b) * W;
+    // The handle's circle is 6 s wide, its marker's glow 4 s.
+    const float half = juce::jmax (3.0f * s, 0.5f);
+    return juce::Rectangle<float>::leftTopRightBottom (juce::jmin (xa, xb) - half, 0.0f, juce::jmax (xa, xb) + half, (float) getHeight())
+        .getSmallestIntegerContainer()
+        .expanded (1);
 }
 
 const juce::Path& ZoneWave::trailArc (const Trail& trail)
@@ -220,7 +332,7 @@ void ZoneWave::paint (juce::Graphics& g)
     paintTrails (g);
 }
 
-const ZoneWave::TrailStroke& ZoneWave::strokeOf (const Trail& trail, float pixelScale)
+ZoneWave::TrailStroke& ZoneWave::strokeOf (const Trail& trail, float pixelScale)
 {
     const float s = unit(), w = (float) getWidth(), h = (float) getHeight();
     TrailStroke* spare = nullptr;
@@ -248,6 +360,8 @@ const ZoneWave::TrailStroke& ZoneWave::strokeOf (const Trail& trail, float pixel
     const auto& path = trailArc (trail);
     stroke.glow.clear();
     stroke.core.clear();
+    stroke.glowFill.reset();
+    stroke.coreFill.reset();
     if (! path.isEmpty())
     {
         rv::scope::strokeOutline (stroke.glow, path, juce::PathStrokeType (3.0f * s), pixelScale);
@@ -277,12 +391,12 @@ void ZoneWave::paintTrails (juce::Graphics& g)
         // rounds to 0, and blending alpha 0 leaves every pixel as it was.
         if (trailColour.withAlpha (0.8f * v).getAlpha() == 0)
             continue;
-        const auto& stroke = strokeOf (trail, pixelScale);
-        // What strokePath does, with the outlines kept and each fill bounded to its trail.
+        auto& stroke = strokeOf (trail, pixelScale);
+        // What strokePath does, with the outlines and their coverage kept.
         g.setColour (trailColour.withAlpha (0.18f * v));
-        rv::scope::fillWithinBounds (g, stroke.glow);
+        stroke.glowFill.fill (g, stroke.glow);
         g.setColour (trailColour.withAlpha (0.75f * v));
-        rv::scope::fillWithinBounds (g, stroke.core);
+        stroke.coreFill.fill (g, stroke.core);
         rv::scope::drawMarker (g, xt, 7.0f * s, 3.0f * s + ih - 4.0f * s, trailColour, s, 0.8f * v);
     }
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "editors/vantrel/RepaintRegion.h"
 #include "engine/VantrelProcessor.h"
 #include "kit/layout/ParameterView.h"
+#include "kit/scope/KeptShape.h"
 #include "kit/scope/Wave.h"
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -37,7 +41,9 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
-    /** Takes the waiting jumps as trails, ages them and repaints when anything visible changed. */
+    /** Takes the waiting jumps as trails, ages them and, when anything visible changed, repaints
+        what changed: the trails' bounds, the markers and zone edges that moved, or the whole
+        view for new peaks, a sample coming or going or a change of mode. */
     void tick (double dt) override;
 
     /** The effective value of a parameter the view shows; nothing for an id of no parameter. */
@@ -60,24 +66,49 @@ public:
     std::function<void()> onMenu;
 
 private:
-    static rv::scope::WaveSource makeSource (VantrelProcessor& processor);
+    /** What the last tick saw and repainted for: the heads (the markers a paint draws are
+        these), the zone's edges, the mode, the sample and what the live peaks come from. */
+    struct Shown
+    {
+        std::array<float, DisplayState::numHeads> heads {};
+        float start = 0.0f, end = 0.0f, history = 0.0f;
+        int writeIndex = 0;
+        bool live = false, empty = true, valid = false;
+        std::weak_ptr<ombrel::SampleData> sample;
+    };
+
+    static rv::scope::WaveSource makeSource (VantrelProcessor& processor, const Shown& shown);
+    Shown readShown() const;
+    /** Repaints what differs between the shown state and now, the trails' bounds before and
+        after the tick included (before: the given list's). */
+    void repaintChanges (const Shown& now, const std::vector<Trail>& before);
+    /** The pixels a trail covers, empty when it lies outside the plot. */
+    juce::Rectangle<int> trailBounds (const Trail& trail) const;
+    /** The pixels of a marker at position p (none when p is negative). */
+    juce::Rectangle<int> markerBounds (float p) const;
+    /** The columns between zone edges at a and b (0..1) with their handles. */
+    juce::Rectangle<int> edgeBounds (float a, float b) const;
     bool isLive() const;
     bool isEmpty() const;
-    /** A trail's glow and core outlines as strokePath would make them, kept while the trail,
-        unit, size and pixel scale they were made for stay the same. */
+    /** A trail's glow and core outlines as strokePath would make them, and their coverage,
+        kept while the trail, unit, size and pixel scale they were made for stay the same. */
     struct TrailStroke
     {
         float from = -1.0f, to = -1.0f, unit = 0.0f, width = 0.0f, height = 0.0f, pixelScale = 0.0f;
         juce::uint32 lastPaint = 0;
         juce::Path glow, core;
+        rv::scope::KeptShape glowFill, coreFill;
     };
 
     void paintTrails (juce::Graphics& g);
     /** The kept outlines of the trail for this paint, made again when none fits. */
-    const TrailStroke& strokeOf (const Trail& trail, float pixelScale);
+    TrailStroke& strokeOf (const Trail& trail, float pixelScale);
     void paintEmptyState (juce::Graphics& g);
 
     std::vector<Trail> trails;
+    std::vector<Trail> previousTrails;
+    Shown shown;
+    RepaintRegion region;
     VantrelProcessor& processor;
     const std::atomic<float>& sourceValue;
     const std::atomic<float>& historyValue;

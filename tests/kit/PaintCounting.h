@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 namespace kit_testing
 {
 /** Sees every repaint asked of a component before JUCE passes it to the window, counts it, and
@@ -28,9 +30,10 @@ private:
     int& count;
 };
 
-/** A view that counts its paints, its ticks and the repaints it asks for. A paint may come from
-    the window system too (an exposure, late and at any time on a busy display); a repaint the
-    view asks for comes only from what it does, so tests of when a view repaints count those. */
+/** A view that counts its paints, its ticks and the repaints it asks for, and keeps the areas
+    those repaints name. A paint may come from the window system too (an exposure, late and at
+    any time on a busy display); a repaint the view asks for comes only from what it does, so
+    tests of when and where a view repaints count those. */
 template <typename View>
 struct Counted : View
 {
@@ -46,15 +49,47 @@ struct Counted : View
     {
         ++ticks;
         lastStep = dt;
+        ticking = true;
+        tickRepainted = false;
         View::tick (dt);
+        ticking = false;
+        if (tickRepainted)
+            ++repaints;
     }
 
     int paints = 0;
     int ticks = 0;
-    int repaints = 0; ///< repaint requests of the view (or of its children, which it contains)
+    /** Repaint requests of the view (or of its children, which it contains): a tick that asks for
+        any counts once, however many areas it names. */
+    int repaints = 0;
+    /** The areas every request named, in the view's pixels (the whole view for a full repaint). */
+    std::vector<juce::Rectangle<int>> repaintAreas;
     double lastStep = -1.0;
 
 private:
-    const bool countingRepaints = [this] { RepaintCounter::attach (*this, repaints); return true; }();
+    /** Sees every repaint asked of the component before JUCE passes it to the window, and paints
+        the component as it would without it. */
+    struct AreaRecorder : juce::CachedComponentImage
+    {
+        explicit AreaRecorder (Counted& c) : owner (c) {}
+        void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, false); }
+        bool invalidateAll() override { return owner.asked (owner.getLocalBounds()); }
+        bool invalidate (const juce::Rectangle<int>& area) override { return owner.asked (area); }
+        void releaseResources() override {}
+        Counted& owner;
+    };
+
+    bool asked (juce::Rectangle<int> area)
+    {
+        repaintAreas.push_back (area);
+        if (ticking)
+            tickRepainted = true;
+        else
+            ++repaints;
+        return true;
+    }
+
+    bool ticking = false, tickRepainted = false;
+    const bool countingRepaints = [this] { this->setCachedComponentImage (new AreaRecorder (*this)); return true; }();
 };
 } // namespace kit_testing

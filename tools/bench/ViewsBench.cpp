@@ -2,7 +2,7 @@
 // while the processor renders in real time (48 kHz, 512-sample blocks) with a sample, eight
 // notes, jump 100 %, gate rate "1/16", both LFO depths 100 % and LFO 1 at "S&H". Measures the
 // message thread's CPU time over 10 s and the frames the views ticked, at pixel scales 1 and 2
-// (a 2× transform). Aim: 0.17 ms per frame, 1 % of a core at 60 frames a second. Xvfb refreshes
+// (a 2× transform). Aims: 0.5 ms a frame at pixel scale 1 and 1.5 ms at 2. Xvfb refreshes
 // at 100 Hz, so compare per frame. Run under xvfb-run.
 #include "tests/MessagePump.h"
 #include "tests/support/BusyProcessor.h"

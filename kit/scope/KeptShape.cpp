@@ -1,0 +1,65 @@
+#include "kit/scope/KeptShape.h"
+
+#include "kit/scope/BoundedFill.h"
+
+#include <cmath>
+
+namespace rv::scope
+{
+namespace
+{
+using SoftwareState = juce::RenderingHelpers::SoftwareRendererSavedState;
+
+/** The software renderer's current state, which its context keeps to itself. */
+struct StateAccess : juce::LowLevelGraphicsSoftwareRenderer
+{
+    static SoftwareState& of (juce::LowLevelGraphicsSoftwareRenderer& context)
+    {
+        constexpr auto stackMember = &StateAccess::stack;
+        return *(context.*stackMember).operator->();
+    }
+};
+
+bool isWhole (float v)
+{
+    return v == std::floor (v) && std::abs (v) < 1.0e6f;
+}
+} // namespace
+
+void KeptShape::fill (juce::Graphics& g, const juce::Path& path)
+{
+    if (path.isEmpty())
+        return;
+    auto& context = g.getInternalContext();
+    auto* software = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&context);
+    if (software == nullptr)
+    {
+        fillWithinBounds (g, path);
+        return;
+    }
+    if (context.isClipEmpty())
+        return;
+
+    auto& state = StateAccess::of (*software);
+    const auto t = state.transform.getTransform();
+    const float dx = t.getTranslationX() - madeFor.getTranslationX(), dy = t.getTranslationY() - madeFor.getTranslationY();
+    const bool sameShape = t.mat00 == madeFor.mat00 && t.mat01 == madeFor.mat01 && t.mat10 == madeFor.mat10 && t.mat11 == madeFor.mat11;
+    if (! table.has_value() || ! sameShape || ! isWhole (dx) || ! isWhole (dy))
+    {
+        const auto bounds = path.getBoundsTransformed (t).getSmallestIntegerContainer().expanded (1);
+        if (bounds.isEmpty())
+            return;
+        table.emplace (bounds, path, t);
+        madeFor = t;
+    }
+    else if (dx != 0.0f || dy != 0.0f)
+    {
+        table->translate (dx, (int) dy);
+        madeFor = t;
+    }
+
+    if (! state.clip->getClipBounds().intersects (table->getMaximumBounds()))
+        return;
+    state.fillShape (*new SoftwareState::EdgeTableRegionType (*table), false);
+}
+} // namespace rv::scope
