@@ -42,6 +42,9 @@ EditorBase::EditorBase (BaseProcessor& processorToUse)
 EditorBase::~EditorBase()
 {
     setLookAndFeel (nullptr);
+    // The backdrop shown here is no longer in use: the cache is held to its budget again.
+    backdrop = {};
+    trimBackdrops();
 }
 
 float EditorBase::getScale() const noexcept

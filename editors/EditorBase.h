@@ -72,6 +72,8 @@ public:
     static juce::Image scaledBackdrop (const juce::String& resourceName, int width, int height);
     /** The cached sizes, oldest first. Message thread. */
     static const std::vector<ScaledImage>& cachedBackdrops();
+    /** Lets the oldest backdrops no editor shows go while the cache passes its budget. */
+    static void trimBackdrops();
 
     PresetBar& getPresetBar() noexcept { return presetBar; }
     RandomBar& getRandomBar() noexcept { return randomBar; }

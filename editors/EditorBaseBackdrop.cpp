@@ -62,6 +62,11 @@ juce::Image EditorBase::scaledBackdrop (const juce::String& resourceName, int wi
     return images.add ({ resourceName, width, height, cropAndScale (decodedResource (resourceName), width, height) }).image;
 }
 
+void EditorBase::trimBackdrops()
+{
+    scaledImages().trim();
+}
+
 const std::vector<EditorBase::ScaledImage>& EditorBase::cachedBackdrops()
 {
     return scaledImages().entries();

@@ -20,7 +20,7 @@ bool isHeldElsewhere (const juce::Image& image);
 /** A module-wide list of scaled images, oldest first, bounded by count and by bytes: before an
     entry is added the oldest go while the list is full; after it, the oldest that nothing else
     holds go while the bytes pass the budget. Images in use stay whatever their size, and so
-    does the entry just added. A hit moves nothing. Entry: any record with a juce::Image member
+    does the entry just added (until trim). A hit moves nothing. Entry: any record with a juce::Image member
     `image`. Message thread. */
 template <typename Entry>
 class KeptImages
@@ -43,19 +43,13 @@ public:
         while (! list.empty() && list.size() >= maxCount)
             list.erase (list.begin());
         list.push_back (std::move (entry));
-        size_t total = bytes();
-        for (auto it = list.begin(); total > budget && it + 1 != list.end();)
-        {
-            if (isHeldElsewhere (it->image))
-            {
-                ++it;
-                continue;
-            }
-            total -= imageBytes (it->image);
-            it = list.erase (it);
-        }
+        evictUnused (1);
         return list.back();
     }
+
+    /** Lets the oldest images nothing else holds go while the bytes pass the budget, the newest
+        too: for when a user of the images lets go of its own. */
+    void trim() { evictUnused (0); }
 
     void clear() { list.clear(); }
 
@@ -71,6 +65,22 @@ public:
     const std::vector<Entry>& entries() const noexcept { return list; }
 
 private:
+    /** The oldest unused go while the bytes pass the budget; the newest spared stay. */
+    void evictUnused (size_t spared)
+    {
+        size_t total = bytes();
+        for (auto it = list.begin(); total > budget && (size_t) (list.end() - it) > spared;)
+        {
+            if (isHeldElsewhere (it->image))
+            {
+                ++it;
+                continue;
+            }
+            total -= imageBytes (it->image);
+            it = list.erase (it);
+        }
+    }
+
     std::vector<Entry> list;
     size_t maxCount, budget;
 };

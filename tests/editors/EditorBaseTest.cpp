@@ -298,8 +298,8 @@ TEST_F (EditorShell, AResizeAtScaleTwoKeepsTheShownBackdropAndNoMoreThanTheBudge
         const size_t inUse = (size_t) 3200 * 2000 * 3 + (size_t) (2 * dragged.getWidth()) * (size_t) (2 * dragged.getHeight()) * 3;
         EXPECT_LE (keptBytes(), rv::keptImageBudget + inUse);
     }
-    // Every window closed: what stays is bounded by the budget and the last size shown.
-    EXPECT_LE (keptBytes(), rv::keptImageBudget + (size_t) 4000 * 2500 * 3);
+    // Every window closed: what stays is bounded by the budget.
+    EXPECT_LE (keptBytes(), rv::keptImageBudget);
 }
 
 TEST_F (EditorShell, AMissingBackdropLeavesTheSolidBackgroundAndIsCached)

@@ -67,6 +67,18 @@ INSTANTIATE_TEST_SUITE_P (
                        BudgetCase { "theCountBoundHoldsForSizesInUse", 3, 100000, 5, { 0, 1, 2, 3, 4 }, { 2, 3, 4 } }),
     [] (const auto& p) { return std::string (p.param.name); });
 
+TEST (KeptImagesBudget, TrimmingLetsTheNewestGoTooOnceNothingHoldsIt)
+{
+    rv::KeptImages<Kept> images (25, 300);
+    auto shown = images.add ({ 0, hundredPixels() }).image;
+    ASSERT_EQ (images.entries().size(), 1u) << "the newest stays over the budget";
+    images.trim();
+    ASSERT_EQ (images.entries().size(), 1u) << "the one shown stays";
+    shown = {};
+    images.trim();
+    EXPECT_TRUE (images.entries().empty());
+}
+
 TEST (KeptImagesBudget, ANullImageTakesNoBytesAndAHitMovesNothing)
 {
     rv::KeptImages<Kept> images (25, 1000);
