@@ -52,8 +52,10 @@ juce::RectangleList<int> translucentCorners (const juce::Image& image, const Lay
       at once keeps it from the first draw of a key: for keys that seldom change).
     - The layer is opaque, or has translucent corners (a rounded outline's): those areas are
       painted again on every draw, clipped to them along device pixel edges, so the result
-      never depends on what lay beneath when the image was made. A layer declared opaque is kept without alpha where its
-      edges lie on pixel edges.
+      never depends on what lay beneath when the image was made. A layer declared opaque is
+      kept without alpha where its edges lie on pixel edges.
+    - The image is the view's own and lives with it; module-wide caches of images (backdrops,
+      knob bodies) keep theirs in rv::KeptImages under the same byte budget.
 
     Message thread. */
 template <typename Key>
