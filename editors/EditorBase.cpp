@@ -42,6 +42,9 @@ EditorBase::EditorBase (BaseProcessor& processorToUse)
 EditorBase::~EditorBase()
 {
     setLookAndFeel (nullptr);
+    // The backdrop shown here is no longer in use: the cache is held to its budget again.
+    backdrop = {};
+    trimBackdrops();
 }
 
 float EditorBase::getScale() const noexcept
@@ -84,13 +87,17 @@ juce::Point<int> EditorBase::largestSize() const
 
 void EditorBase::paint (juce::Graphics& g)
 {
-    const auto largest = largestSize();
-    layers.maxWidth = largest.x;
-    layers.maxHeight = largest.y;
-    layers.draw (g, getWidth(), getHeight(), getScale(), contentLayerKey(), [this] (juce::Graphics& layer) {
+    const auto paintBehind = [this] (juce::Graphics& layer) {
         paintLayers (layer);
         paintContentLayer (layer, getContentArea());
-    });
+    };
+    // Beyond the largest legal size or a pixel scale of 4 nothing is kept.
+    const auto largest = largestSize();
+    const float px = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (getWidth() > largest.x || getHeight() > largest.y || ! (px > 0.0f && px <= 4.0f))
+        paintBehind (g);
+    else
+        layers.draw (g, (float) getWidth(), (float) getHeight(), { getScale(), contentLayerKey() }, paintBehind);
     paintContent (g, getContentArea());
 }
 
@@ -99,7 +106,7 @@ void EditorBase::paintLayers (juce::Graphics& g)
     g.fillAll (rv::palette::background);
     const float W = (float) getWidth(), H = (float) getHeight(), s = getScale();
     const auto size = backdropSize (juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor()));
-    const auto backdrop = scaledBackdrop (backdropName, size.x, size.y);
+    backdrop = scaledBackdrop (backdropName, size.x, size.y);
     if (backdrop.isValid())
     {
         g.setImageResamplingQuality (juce::Graphics::mediumResamplingQuality);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "editors/LayerCache.h"
 #include "editors/LookAndFeel.h"
 #include "editors/PresetBar.h"
 #include "editors/RandomBar.h"
 #include "kit/HelpBar.h"
+#include "kit/LayerCache.h"
 #include "kit/SectionDice.h"
 #include "kit/layout/Result.h"
 
@@ -65,12 +65,15 @@ public:
     };
 
     /** The embedded image of the resource name cropped to the aspect of width × height around
-        its centre and scaled to that size: from the cache of the 25 sizes asked for last (the
-        oldest goes first), else made and cached, a null image too. Shared by every editor of
-        the module. Message thread. */
+        its centre and scaled to that size: from the cache, else made and cached, a null image
+        too. The cache keeps the 25 sizes asked for last (the oldest goes first) and, beyond
+        rv::keptImageBudget bytes, only the sizes an open editor shows and the newest. Shared
+        by every editor of the module. Message thread. */
     static juce::Image scaledBackdrop (const juce::String& resourceName, int width, int height);
     /** The cached sizes, oldest first. Message thread. */
     static const std::vector<ScaledImage>& cachedBackdrops();
+    /** Lets the oldest backdrops no editor shows go while the cache passes its budget. */
+    static void trimBackdrops();
 
     PresetBar& getPresetBar() noexcept { return presetBar; }
     RandomBar& getRandomBar() noexcept { return randomBar; }
@@ -115,7 +118,11 @@ private:
     void paintLayers (juce::Graphics& g);
     void layOutCompactHeader (float s);
     void layOutLayoutHeader (float s);
-    LayerCache layers;
+    /** Background, backdrop, shade, border, header and the content's layer, for the scale and
+        the content's key. */
+    rv::LayerCache<std::pair<float, int>> layers { true };
+    /** The backdrop this editor shows, which keeps its size in the cache. */
+    juce::Image backdrop;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorBase)
 };

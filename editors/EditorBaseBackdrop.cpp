@@ -2,6 +2,8 @@
 // scaled to the device-pixel sizes editors paint at.
 #include "editors/EditorBase.h"
 
+#include "kit/KeptImages.h"
+
 #include <Assets.h>
 
 #include <map>
@@ -12,9 +14,9 @@ namespace
 {
 constexpr size_t cachedSizes = 25;
 
-std::vector<EditorBase::ScaledImage>& scaledImages()
+rv::KeptImages<EditorBase::ScaledImage>& scaledImages()
 {
-    static std::vector<EditorBase::ScaledImage> images;
+    static rv::KeptImages<EditorBase::ScaledImage> images (cachedSizes, rv::keptImageBudget);
     return images;
 }
 
@@ -55,19 +57,18 @@ juce::Image cropAndScale (const juce::Image& image, int width, int height)
 juce::Image EditorBase::scaledBackdrop (const juce::String& resourceName, int width, int height)
 {
     auto& images = scaledImages();
-    for (const auto& entry : images)
-        if (entry.width == width && entry.height == height && entry.name == resourceName)
-            return entry.image;
+    if (const auto* entry = images.find ([&] (const ScaledImage& e) { return e.width == width && e.height == height && e.name == resourceName; }))
+        return entry->image;
+    return images.add ({ resourceName, width, height, cropAndScale (decodedResource (resourceName), width, height) }).image;
+}
 
-    auto image = cropAndScale (decodedResource (resourceName), width, height);
-    if (images.size() >= cachedSizes)
-        images.erase (images.begin());
-    images.push_back ({ resourceName, width, height, image });
-    return image;
+void EditorBase::trimBackdrops()
+{
+    scaledImages().trim();
 }
 
 const std::vector<EditorBase::ScaledImage>& EditorBase::cachedBackdrops()
 {
-    return scaledImages();
+    return scaledImages().entries();
 }
 } // namespace ombrel

@@ -1,5 +1,7 @@
 #include "kit/KnobBody.h"
 
+#include "kit/DevicePixels.h"
+#include "kit/KeptImages.h"
 #include "kit/Palette.h"
 
 #include <KitData.h>
@@ -43,45 +45,67 @@ const juce::Image& largeSource()
     return image;
 }
 
-/** The embedded image resampled to the size: halving steps while it is twice as large or more,
-    then one high-quality resample (bilinear in JUCE's software renderer). */
-juce::Image resampledBody (int size)
+struct BodyEntry
 {
+    int size = 0;
+    juce::Image image;
+};
+
+KeptImages<BodyEntry>& bodyCache()
+{
+    static KeptImages<BodyEntry> cache ((size_t) -1, keptImageBudget);
+    return cache;
+}
+} // namespace
+
+juce::Image knobBodySource (int size)
+{
+    size = clampSize (size);
     auto source = size <= 96 && smallSource().isValid() ? smallSource() : largeSource();
     if (! source.isValid())
         source = smallSource();
     if (! source.isValid())
-        return makeKnobBody (size);
+        return {};
 
+    // Each halving step is made once per module.
+    static std::map<std::pair<const void*, int>, juce::Image> halved;
+    const void* const original = source.getPixelData();
     while (source.getWidth() >= 2 * size)
-        source = source.rescaled (source.getWidth() / 2, source.getHeight() / 2, juce::Graphics::highResamplingQuality);
-    if (source.getWidth() != size || source.getHeight() != size)
-        source = source.rescaled (size, size, juce::Graphics::highResamplingQuality);
+    {
+        auto& half = halved[{ original, source.getWidth() / 2 }];
+        if (! half.isValid())
+            half = source.rescaled (source.getWidth() / 2, source.getHeight() / 2, juce::Graphics::highResamplingQuality);
+        source = half;
+    }
     return source;
 }
-
-std::map<int, juce::Image>& bodyCache()
-{
-    static std::map<int, juce::Image> cache;
-    return cache;
-}
-} // namespace
 
 juce::Image knobBodyImage (int size)
 {
     size = clampSize (size);
     auto& cache = bodyCache();
-    if (const auto found = cache.find (size); found != cache.end())
-        return found->second;
+    if (const auto* found = cache.find ([size] (const BodyEntry& e) { return e.size == size; }))
+        return found->image;
 
-    if (cache.size() > cachedSizesBeforeClear)
+    if (cache.entries().size() > cachedSizesBeforeClear)
         cache.clear();
-    return cache.emplace (size, resampledBody (size)).first->second;
+    // Then one high-quality resample (bilinear in JUCE's software renderer).
+    auto body = knobBodySource (size);
+    if (! body.isValid())
+        body = makeKnobBody (size);
+    else if (body.getWidth() != size || body.getHeight() != size)
+        body = body.rescaled (size, size, juce::Graphics::highResamplingQuality);
+    return cache.add ({ size, body }).image;
 }
 
 int knobBodyCacheSize()
 {
-    return (int) bodyCache().size();
+    return (int) bodyCache().entries().size();
+}
+
+size_t knobBodyCacheBytes()
+{
+    return bodyCache().bytes();
 }
 
 juce::Image makeKnobBody (int size)
@@ -120,6 +144,38 @@ juce::Image makeKnobBody (int size)
     return image;
 }
 
+namespace
+{
+/** The body image over the square: copied onto the device pixels where the square covers
+    whole ones at the image's size, else resampled once from the halved source straight onto
+    them (a kept image drawn between pixels would be resampled a second time). */
+void paintBodyImage (juce::Graphics& g, juce::Rectangle<float> square, int size)
+{
+    g.setOpacity (1.0f);
+    const int n = clampSize (size);
+    if (const auto device = DevicePixels::of (g))
+    {
+        const auto pixels = device->toDevice (square);
+        if (DevicePixels::isWhole (pixels.getX()) && DevicePixels::isWhole (pixels.getY())
+            && std::abs (pixels.getWidth() - (float) n) < 1.0f / 256.0f && std::abs (pixels.getHeight() - (float) n) < 1.0f / 256.0f)
+        {
+            const auto body = knobBodyImage (n);
+            if (body.isValid())
+                drawOnDevicePixels (g, *device, body, pixels.getTopLeft().roundToInt());
+            return;
+        }
+    }
+    auto source = knobBodySource (n);
+    if (! source.isValid())
+        source = knobBodyImage (n);
+    if (source.isValid())
+    {
+        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+        g.drawImage (source, square, juce::RectanglePlacement::stretchToFit);
+    }
+}
+} // namespace
+
 void paintKnobBody (juce::Graphics& g, juce::Point<float> centre, float u, bool lit)
 {
     if (! std::isfinite (u) || u <= 0.0f || ! std::isfinite (centre.x) || ! std::isfinite (centre.y))
@@ -135,13 +191,7 @@ void paintKnobBody (juce::Graphics& g, juce::Point<float> centre, float u, bool 
     g.fillEllipse (disc (centre.translated (0.0f, 1.3f * u), 0.9f * u + e));
 
     const float pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto body = knobBodyImage (juce::roundToInt (juce::jlimit (0.0f, (float) largestBody, 60.0f * u * pixelScale)));
-    if (body.isValid())
-    {
-        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-        g.setOpacity (1.0f);
-        g.drawImage (body, disc (centre, 30.0f * u), juce::RectanglePlacement::stretchToFit);
-    }
+    paintBodyImage (g, disc (centre, 30.0f * u), juce::roundToInt (juce::jlimit (0.0f, (float) largestBody, 60.0f * u * pixelScale)));
 
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF6A625Au).withAlpha ((juce::uint8) 0xE6), cx - 0.7f * e, cy - 0.7f * e,
                                              juce::Colours::black.withAlpha ((juce::uint8) 0xCC), cx + 0.7f * e, cy + 0.7f * e, false));

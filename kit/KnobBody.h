@@ -7,12 +7,17 @@
 namespace rv
 {
 /** The body image of the size in pixels, clamped to 8..1024. A new size that finds 49 sizes in
-    the cache empties it first; an image returned earlier keeps its pixels (images share their
-    data). */
+    the cache empties it first; beyond rv::keptImageBudget bytes the oldest sizes nothing else
+    holds go. An image returned earlier keeps its pixels (images share their data). */
 juce::Image knobBodyImage (int size);
 
-/** How many sizes the body cache holds now. */
+/** The embedded image a body of the size is resampled from: halved while at least twice the
+    size (null when neither embedded image decodes). */
+juce::Image knobBodySource (int size);
+
+/** How many sizes the body cache holds now, and their bytes. */
 int knobBodyCacheSize();
+size_t knobBodyCacheBytes();
 
 /** A body drawn from shapes, for when neither embedded image decodes; the size clamped to
     8..1024. Any thread. */

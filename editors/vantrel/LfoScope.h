@@ -4,7 +4,7 @@
 #include "engine/VantrelProcessor.h"
 #include "kit/layout/ParameterView.h"
 #include "kit/scope/AnimatedComponent.h"
-#include "kit/scope/LayerCache.h"
+#include "kit/LayerCache.h"
 
 #include <array>
 #include <optional>
@@ -87,6 +87,6 @@ private:
     juce::Path curvePath;
     juce::Path areaPath;
     // The shapes drawn from the LFO's own table stand still: shape, depth above 0, unit.
-    rv::scope::LayerCache<std::tuple<int, bool, float>> layer;
+    rv::LayerCache<std::tuple<int, bool, float>> layer;
 };
 } // namespace vantrel

@@ -159,11 +159,8 @@ const juce::Path& StepRing::stepArc (int step, float radius)
     return arc;
 }
 
-void StepRing::paintRingImage (float w, float h, float s)
+void StepRing::paintRing (juce::Graphics& g, float w, float h, float s)
 {
-    juce::Graphics g (ringImage);
-    g.addTransform (juce::AffineTransform::scale ((float) ringImage.getWidth() / juce::jmax (w, 1.0f),
-                                                  (float) ringImage.getHeight() / juce::jmax (h, 1.0f)));
     rv::paintScopeBackground (g, { 0.0f, 0.0f, w, h }, s);
 
     const float cx = w / 2.0f, cy = h / 2.0f, r = juce::jmin (w, h) / 2.0f - 16.0f * s;
@@ -221,17 +218,7 @@ void StepRing::paint (juce::Graphics& g)
         return;
 
     const float pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const float f = juce::jmax (pixelScale, 1.0f);
-    const int iw = juce::roundToInt (w * f), ih = juce::roundToInt (h * f);
-    if (ringImage.isNull() || ringImage.getWidth() != juce::jmax (iw, 1) || ringImage.getHeight() != juce::jmax (ih, 1)
-        || imageStepCount != stepCount || imageUnit != s)
-    {
-        ringImage = juce::Image (juce::Image::ARGB, juce::jmax (iw, 1), juce::jmax (ih, 1), true, juce::SoftwareImageType());
-        paintRingImage (w, h, s);
-        imageStepCount = stepCount;
-        imageUnit = s;
-    }
-    g.drawImage (ringImage, { 0.0f, 0.0f, w, h });
+    ring.draw (g, w, h, { stepCount, s }, [this, w, h, s] (juce::Graphics& layer) { paintRing (layer, w, h, s); });
 
     const float r = juce::jmin (w, h) / 2.0f - 16.0f * s;
     const float gate = views::clamp01 (processor.display.gateLevel.load (std::memory_order_relaxed));

@@ -2,6 +2,7 @@
 
 #include "editors/vantrel/RepaintRegion.h"
 #include "engine/VantrelProcessor.h"
+#include "kit/LayerCache.h"
 #include "kit/scope/AnimatedComponent.h"
 #include "kit/scope/KeptShape.h"
 
@@ -33,7 +34,9 @@ public:
     bool isRunning() const noexcept { return running; }
     float levelOf (int step) const noexcept { return levels[(size_t) juce::jlimit (0, mostSteps - 1, step)]; }
     /** The cached picture of the static ring (null before the first paint). */
-    const juce::Image& getRingImage() const noexcept { return ringImage; }
+    const juce::Image& getRingImage() const noexcept { return ring.getImage(); }
+    /** How often the static ring was painted into its image. */
+    int getRingRedraws() const noexcept { return ring.redraws; }
 
     /** The arc of step i at radius r around the centre, in the member path. */
     const juce::Path& stepArc (int step, float radius);
@@ -65,16 +68,15 @@ private:
     const juce::Path& outline (int step, Outline kind, float radius, float s, float pixelScale);
     /** Fills the kept outline of a step in the colour. */
     void fillOutline (juce::Graphics& g, int step, Outline kind, float radius, float s, float pixelScale, juce::Colour colour);
-    void paintRingImage (float width, float height, float s);
+    void paintRing (juce::Graphics& g, float width, float height, float s);
 
     VantrelProcessor& processor;
     const std::atomic<float>& manual;
     std::array<float, mostSteps> levels {};
-    juce::Image ringImage;
+    // The static ring, kept for its step count and unit.
+    rv::LayerCache<std::pair<int, float>> ring { false, rv::LayerCache<std::pair<int, float>>::Keep::atOnce };
     int stepCount = 16;
     int currentStep = 0;
-    int imageStepCount = -1;
-    float imageUnit = 0.0f;
     float lastProgress = 0.0f;
     float lastGate = -1.0f;
     bool running = false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/scope/AnimatedComponent.h"
-#include "kit/scope/LayerCache.h"
+#include "kit/LayerCache.h"
 #include "kit/scope/WaveSource.h"
 
 #include <tuple>

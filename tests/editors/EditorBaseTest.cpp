@@ -6,6 +6,7 @@
 #include "kit/BrandTexts.h"
 #include "kit/ComponentProperties.h"
 #include "kit/Fonts.h"
+#include "kit/KeptImages.h"
 #include "kit/layout/Tagging.h"
 #include "tests/editors/EditorTesting.h"
 #include "tests/support/TemporaryFolder.h"
@@ -292,6 +293,41 @@ TEST_F (EditorShell, ATwentySixthBackdropSizeEvictsTheOldest)
     ASSERT_EQ (cache.size(), 25u);
     EXPECT_EQ (cache.front().width, 101);
     EXPECT_EQ (cache.back().width, 300);
+}
+
+TEST_F (EditorShell, AResizeAtScaleTwoKeepsTheShownBackdropAndNoMoreThanTheBudgetBesides)
+{
+    const auto keptBytes = [] {
+        size_t total = 0;
+        for (const auto& entry : ombrel::EditorBase::cachedBackdrops())
+            total += rv::imageBytes (entry.image);
+        return total;
+    };
+    const auto cachedAt = [] (int w, int h) {
+        for (const auto& entry : ombrel::EditorBase::cachedBackdrops())
+            if (entry.width == w && entry.height == h)
+                return true;
+        return false;
+    };
+    {
+        Shell shown (*processor); // stays open at its size through the sweep
+        shown.setSize (1600, 1000);
+        shown.createComponentSnapshot (shown.getLocalBounds(), true, 2.0f);
+
+        Shell dragged (*processor);
+        // 4000 x 2500 device pixels and down: about 30 MB a size.
+        for (int i = 0; i < 6; ++i)
+        {
+            dragged.setSize (2000 - 16 * i, 1250 - 10 * i);
+            dragged.createComponentSnapshot (dragged.getLocalBounds(), true, 2.0f);
+            EXPECT_TRUE (cachedAt (3200, 2000)) << "the open editor's size stays, step " << i;
+            EXPECT_TRUE (cachedAt (2 * dragged.getWidth(), 2 * dragged.getHeight())) << "the size shown now, step " << i;
+        }
+        const size_t inUse = (size_t) 3200 * 2000 * 3 + (size_t) (2 * dragged.getWidth()) * (size_t) (2 * dragged.getHeight()) * 3;
+        EXPECT_LE (keptBytes(), rv::keptImageBudget + inUse);
+    }
+    // Every window closed: what stays is bounded by the budget.
+    EXPECT_LE (keptBytes(), rv::keptImageBudget);
 }
 
 TEST_F (EditorShell, AMissingBackdropLeavesTheSolidBackgroundAndIsCached)

@@ -1,5 +1,6 @@
 // The knob body cache: sizes clamped, 49 sizes kept and then forgotten, images that outlive it.
 #include "KnobBodyCache.h"
+#include "kit/KeptImages.h"
 #include "kit/KnobBody.h"
 
 #include <gtest/gtest.h>
@@ -58,5 +59,21 @@ TEST (KnobBodyImage, TheBodyFillsItsDiscAndLeavesTheCornersClear)
             EXPECT_EQ (image.getPixelAt (size - 1, size - 1).getAlpha(), 0) << size;
         }
     }
+}
+} // namespace
+
+namespace
+{
+TEST (KnobBodyImage, LargeSizesBeyondTheBudgetLetTheOldestGo)
+{
+    ASSERT_GT (kit_testing::emptyKnobBodyCache(), 0);
+    // 1024 px bodies take 4 MB each: twenty pass the 64 MB budget.
+    const auto first = rv::knobBodyImage (1024); // kept by this test, as a knob being painted would
+    for (int size = 1023; size > 1003; --size)
+        rv::knobBodyImage (size);
+    EXPECT_LE (rv::knobBodyCacheBytes(), rv::keptImageBudget);
+    EXPECT_LT (rv::knobBodyCacheSize(), 22);
+    EXPECT_EQ (rv::knobBodyImage (1024).getPixelData(), first.getPixelData()) << "the size in use stays";
+    EXPECT_NE (rv::knobBodyImage (1023).getWidth(), 0);
 }
 } // namespace

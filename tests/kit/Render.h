@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/kit/StraightContext.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
@@ -29,6 +31,24 @@ public:
     static Render snapshot (juce::Component& component, float scale)
     {
         return { component.createComponentSnapshot (component.getLocalBounds(), true, scale), scale };
+    }
+
+    /** The component as a parent paints it with its children, placed at the offset (logical
+        pixels) over an opaque backdrop, at the device scale; straight: through a context whose
+        device pixels painters cannot see, so they keep nothing and paint everything. */
+    static Render inParent (juce::Component& component, float scale, juce::Point<int> offset, juce::Colour backdrop, bool straight)
+    {
+        juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) (component.getWidth() + 2 * offset.x) * scale),
+                           juce::roundToInt ((float) (component.getHeight() + 2 * offset.y) * scale), true);
+        juce::LowLevelGraphicsSoftwareRenderer renderer (image);
+        StraightContext passOn (renderer);
+        juce::Graphics g (straight ? static_cast<juce::LowLevelGraphicsContext&> (passOn) : renderer);
+        g.fillAll (backdrop);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.setOrigin (offset);
+        g.reduceClipRegion (component.getLocalBounds());
+        component.paintEntireComponent (g, true);
+        return { image, scale };
     }
 
     /** The device pixel that holds the logical point. */

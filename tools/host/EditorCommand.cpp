@@ -9,6 +9,7 @@
 #include <atomic>
 #include <ctime>
 #include <unordered_set>
+#include <vector>
 
 namespace jhost
 {
@@ -81,7 +82,18 @@ struct EditorOptions
     int cycles = 1;
     bool hasSize = false;
     juce::Point<int> size;
+    std::vector<juce::Point<int>> sweep; // sizes the window is resized through, each opening
 };
+
+/** The resident memory of this process in kB (VmRSS), 0 when it cannot be read. */
+juce::int64 residentKilobytes()
+{
+    const auto lines = juce::StringArray::fromLines (juce::File ("/proc/self/status").loadFileAsString());
+    for (const auto& line : lines)
+        if (line.startsWith ("VmRSS:"))
+            return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+    return 0;
+}
 
 bool optionsFrom (const CommandLine& args, EditorOptions& o)
 {
@@ -98,6 +110,14 @@ bool optionsFrom (const CommandLine& args, EditorOptions& o)
         return fail ("--cycles must be 1 .. 1000");
     if (o.hasSize && ! parseSize (args.get ("size"), o.size))
         return fail ("--size takes WxH, each 1 .. 16384");
+    if (args.has ("sizes"))
+        for (const auto& text : juce::StringArray::fromTokens (args.get ("sizes"), ",", ""))
+        {
+            juce::Point<int> size;
+            if (! parseSize (text.trim(), size))
+                return fail ("--sizes takes a list WxH,WxH,..., each 1 .. 16384");
+            o.sweep.push_back (size);
+        }
     return true;
 }
 } // namespace
@@ -170,6 +190,12 @@ int runEditor (const CommandLine& args)
         if (options.hasSize)
             editor->setSize (options.size.x, options.size.y);
         pumpMessages ((int) (options.settleSeconds * 1000.0));
+        // A drag-resize: each proposed size in turn, painted before the next.
+        for (const auto size : options.sweep)
+        {
+            editor->setSize (size.x, size.y);
+            pumpMessages (60);
+        }
 
         const double cpu = threadCpuSeconds(), wall = wallSeconds();
         pumpMessages ((int) (options.seconds * 1000.0));
@@ -221,6 +247,7 @@ int runEditor (const CommandLine& args)
     report ("editor.height", height);
     report ("editor.display_hz", display->verticalFrequencyHz.value_or (0.0));
     report ("editor.message_cpu_percent", cpuPercent);
+    report ("editor.resident_kb", residentKilobytes()); // after every window has closed
 
     bool clean = true;
     if (out.isNotEmpty())

@@ -59,7 +59,8 @@ validate:   --checks LIST (all)  --seconds S (1)  --instances N (16)
 editor:     --scale S (1: the hosted window's scale factor)  --size WxH (the size the host
             window proposes; the view's size constraint answers)  --settle S (0.5, after each
             opening)  --seconds S (1, the message thread measured)  --out F.png (the window read
-            back from X)  --cycles N (1, open and close N times)  --process (render on an audio
+            back from X)  --sizes WxH,WxH,... (resize the window through these after each
+            opening)  --cycles N (1, open and close N times)  --process (render on an audio
             thread in real time meanwhile, with the render options; --input noise by default)
             Needs an X display with room for the window at the top left.
 

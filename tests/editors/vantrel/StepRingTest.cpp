@@ -127,7 +127,8 @@ TEST_F (RingFixture, RepaintsOnceWhenItFallsIdle)
 
 TEST_F (RingFixture, RebuildsItsImageOnlyForANewCountSizeOrPixelScale)
 {
-    const auto picture = [this] { return ring.getRingImage().getPixelData(); };
+    // The image's pixels and how often the ring was painted into them: a repaint may reuse them.
+    const auto picture = [this] { return std::pair (ring.getRingImage().getPixelData(), ring.getRingRedraws()); };
     Render::snapshot (ring, 1.0f);
     const auto first = picture();
     show (2, 0.5f, 0.3f);

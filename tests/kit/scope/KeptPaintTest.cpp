@@ -5,7 +5,7 @@
 
 #include "kit/PaintHelpers.h"
 #include "kit/scope/BoundedFill.h"
-#include "kit/scope/LayerCache.h"
+#include "kit/LayerCache.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +93,7 @@ TEST_P (KeptLayer, DrawsWhatPaintingLeavesOnAnOpaqueBackdrop)
     };
     for (const float device : { 1.0f, 2.0f })
     {
-        rv::scope::LayerCache<int> cache;
+        rv::LayerCache<int> cache;
         const auto throughCache = [&] {
             return Render::paint (c.width, c.height, device, [&] (juce::Graphics& g) { cache.draw (g, c.width, c.height, 1, layerPaint); }, backdrop);
         };
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P (Sizes, KeptLayer,
 
 TEST (KeptLayer, ChangingKeysArePaintedStraightAndTheImageFollowsOnceStill)
 {
-    rv::scope::LayerCache<int> cache;
+    rv::LayerCache<int> cache;
     int painted = 0;
     const auto draw = [&] (int key) {
         Render::paint (40.0f, 30.0f, 1.0f, [&] (juce::Graphics& g) {

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <optional>
+
+namespace rv
+{
+/** Where a graphics context's own coordinates land on its device pixels: device = user × scale
+    + offset on each axis. Known for JUCE's software renderer without rotation or shear, which
+    paints every editor here; other contexts have none. */
+struct DevicePixels
+{
+    float sx = 1.0f, sy = 1.0f, tx = 0.0f, ty = 0.0f;
+
+    static std::optional<DevicePixels> of (juce::Graphics& g);
+
+    juce::Rectangle<float> toDevice (juce::Rectangle<float> r) const noexcept
+    {
+        return { r.getX() * sx + tx, r.getY() * sy + ty, r.getWidth() * sx, r.getHeight() * sy };
+    }
+
+    juce::Rectangle<float> toUser (juce::Rectangle<float> r) const noexcept
+    {
+        return { (r.getX() - tx) / sx, (r.getY() - ty) / sy, r.getWidth() / sx, r.getHeight() / sy };
+    }
+
+    /** The user transform that puts an image's pixel (0, 0) on the device pixel at origin, one
+        image pixel on one device pixel. */
+    juce::AffineTransform imageAt (juce::Point<int> origin) const noexcept
+    {
+        return juce::AffineTransform::translation ((float) origin.x - tx, (float) origin.y - ty).scaled (1.0f / sx, 1.0f / sy);
+    }
+
+    /** Whether a device coordinate lies on a pixel edge (within 1/256 of a pixel). */
+    static bool isWhole (float deviceCoordinate) noexcept
+    {
+        return std::abs (deviceCoordinate - std::round (deviceCoordinate)) < 1.0f / 256.0f;
+    }
+};
+
+/** Draws the image with its pixels on the device pixels from origin on, copied without
+    resampling, at the context's opacity. */
+void drawOnDevicePixels (juce::Graphics& g, const DevicePixels& device, const juce::Image& image, juce::Point<int> origin);
+} // namespace rv
