@@ -4,27 +4,29 @@ namespace rv
 {
 namespace
 {
-/** Reads the renderer's current transform (kept in its protected state stack). */
-struct TransformReader : juce::LowLevelGraphicsSoftwareRenderer
+struct StateReader : juce::LowLevelGraphicsSoftwareRenderer
 {
-    static juce::AffineTransform of (juce::LowLevelGraphicsSoftwareRenderer& renderer, bool& rotated)
+    static juce::RenderingHelpers::SoftwareRendererSavedState& of (juce::LowLevelGraphicsSoftwareRenderer& renderer)
     {
-        const auto& transform = (renderer.*(&TransformReader::stack))->transform;
-        rotated = transform.isRotated;
-        return transform.getTransform();
+        return *(renderer.*(&StateReader::stack)).operator->();
     }
 };
 } // namespace
 
-std::optional<DevicePixels> DevicePixels::of (juce::Graphics& g)
+juce::RenderingHelpers::SoftwareRendererSavedState* softwareRendererState (juce::Graphics& g)
 {
     auto* renderer = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&g.getInternalContext());
-    if (renderer == nullptr)
+    return renderer != nullptr ? &StateReader::of (*renderer) : nullptr;
+}
+
+std::optional<DevicePixels> DevicePixels::of (juce::Graphics& g)
+{
+    auto* state = softwareRendererState (g);
+    if (state == nullptr)
         return std::nullopt;
 
-    bool rotated = false;
-    const auto t = TransformReader::of (*renderer, rotated);
-    if (rotated || t.mat01 != 0.0f || t.mat10 != 0.0f || ! (t.mat00 > 0.0f) || ! (t.mat11 > 0.0f)
+    const auto t = state->transform.getTransform();
+    if (state->transform.isRotated || t.mat01 != 0.0f || t.mat10 != 0.0f || ! (t.mat00 > 0.0f) || ! (t.mat11 > 0.0f)
         || ! std::isfinite (t.mat02) || ! std::isfinite (t.mat12) || ! std::isfinite (t.mat00) || ! std::isfinite (t.mat11))
         return std::nullopt;
     return DevicePixels { t.mat00, t.mat11, t.mat02, t.mat12 };

@@ -6,6 +6,10 @@
 
 namespace rv
 {
+/** The software renderer's current state, which its context keeps in a protected member, or
+    null when the context is of another kind. */
+juce::RenderingHelpers::SoftwareRendererSavedState* softwareRendererState (juce::Graphics& g);
+
 /** Where a graphics context's own coordinates land on its device pixels: device = user × scale
     + offset on each axis. Known for JUCE's software renderer without rotation or shear, which
     paints every editor here; other contexts have none. */

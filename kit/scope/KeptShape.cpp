@@ -1,5 +1,6 @@
 #include "kit/scope/KeptShape.h"
 
+#include "kit/DevicePixels.h"
 #include "kit/scope/BoundedFill.h"
 
 #include <cmath>
@@ -8,18 +9,6 @@ namespace rv::scope
 {
 namespace
 {
-using SoftwareState = juce::RenderingHelpers::SoftwareRendererSavedState;
-
-/** The software renderer's current state, which its context keeps to itself. */
-struct StateAccess : juce::LowLevelGraphicsSoftwareRenderer
-{
-    static SoftwareState& of (juce::LowLevelGraphicsSoftwareRenderer& context)
-    {
-        constexpr auto stackMember = &StateAccess::stack;
-        return *(context.*stackMember).operator->();
-    }
-};
-
 bool isWhole (float v)
 {
     return v == std::floor (v) && std::abs (v) < 1.0e6f;
@@ -30,18 +19,16 @@ void KeptShape::fill (juce::Graphics& g, const juce::Path& path)
 {
     if (path.isEmpty())
         return;
-    auto& context = g.getInternalContext();
-    auto* software = dynamic_cast<juce::LowLevelGraphicsSoftwareRenderer*> (&context);
-    if (software == nullptr)
+    auto* state = softwareRendererState (g);
+    if (state == nullptr)
     {
         fillWithinBounds (g, path);
         return;
     }
-    if (context.isClipEmpty())
+    if (g.getInternalContext().isClipEmpty())
         return;
 
-    auto& state = StateAccess::of (*software);
-    const auto t = state.transform.getTransform();
+    const auto t = state->transform.getTransform();
     const float dx = t.getTranslationX() - madeFor.getTranslationX(), dy = t.getTranslationY() - madeFor.getTranslationY();
     const bool sameShape = t.mat00 == madeFor.mat00 && t.mat01 == madeFor.mat01 && t.mat10 == madeFor.mat10 && t.mat11 == madeFor.mat11;
     if (! table.has_value() || ! sameShape || ! isWhole (dx) || ! isWhole (dy))
@@ -58,8 +45,8 @@ void KeptShape::fill (juce::Graphics& g, const juce::Path& path)
         madeFor = t;
     }
 
-    if (! state.clip->getClipBounds().intersects (table->getMaximumBounds()))
+    if (! state->clip->getClipBounds().intersects (table->getMaximumBounds()))
         return;
-    state.fillShape (*new SoftwareState::EdgeTableRegionType (*table), false);
+    state->fillShape (*new juce::RenderingHelpers::SoftwareRendererSavedState::EdgeTableRegionType (*table), false);
 }
 } // namespace rv::scope
