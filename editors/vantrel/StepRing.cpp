@@ -144,9 +144,9 @@ juce::Rectangle<int> StepRing::centreBounds() const
     const float w = (float) getWidth(), h = (float) getHeight(), s = unit();
     const float r = juce::jmax (juce::jmin (w, h) / 2.0f - 16.0f * s, 0.0f);
     const float progress = 0.72f * r + 2.0f * s + 1.0f;
-    const auto ring = juce::Rectangle<float> (w / 2.0f - progress, h / 2.0f - progress, 2.0f * progress, 2.0f * progress);
+    const auto progressBounds = juce::Rectangle<float> (w / 2.0f - progress, h / 2.0f - progress, 2.0f * progress, 2.0f * progress);
     const auto text = juce::Rectangle<float> (w / 2.0f - 0.65f * r, (h - 34.0f * s) / 2.0f, 1.3f * r, 34.0f * s);
-    return ring.getUnion (text).getSmallestIntegerContainer().expanded (1);
+    return progressBounds.getUnion (text).getSmallestIntegerContainer().expanded (1);
 }
 
 const juce::Path& StepRing::stepArc (int step, float radius)

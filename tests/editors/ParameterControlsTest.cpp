@@ -103,14 +103,14 @@ TEST (Knob, UnderThePointerTheCaptionShowsTheValueAndFollowsTheHost)
     const auto& label = knob.getLabel();
     const auto slider = knob.getSlider().getBounds();
 
-    struct Case
+    struct HoverCase
     {
         const char* what;
         std::function<void()> act;
         juce::String text;
         juce::Colour colour;
     };
-    const Case cases[] = {
+    const HoverCase cases[] = {
         { "the pointer comes over the knob", [&] { kit_testing::DesktopWindow::hover (knob, slider.getCentre()); },
           p0.getCurrentValueAsText(), rv::palette::text },
         { "the host moves the value under the pointer",
@@ -142,7 +142,7 @@ juce::Colour strongestInk (const kit_testing::Render& render, juce::Rectangle<fl
 TEST (Knob, PaintsTheNameOverTheValueOrTheCaptionAloneInAShortCell)
 {
     using kit_testing::Render;
-    struct Case
+    struct PaintCase
     {
         const char* what;
         int height;                                       // of a large knob at scale 1: 104 holds the readout
@@ -152,9 +152,9 @@ TEST (Knob, PaintsTheNameOverTheValueOrTheCaptionAloneInAShortCell)
     };
     auto processor = editor_testing::floatProcessor (1);
     auto& p0 = *processor->getParameter ("p0");
-    const auto none = [] (ombrel::Knob&, kit_testing::MouseGestures&) {};
-    const Case cases[] = {
-        { "at rest: the value", 104, none, p0.getText (0.5f, 32), rv::palette::textSoft },
+    const auto nothing = [] (ombrel::Knob&, kit_testing::MouseGestures&) {};
+    const PaintCase cases[] = {
+        { "at rest: the value", 104, nothing, p0.getText (0.5f, 32), rv::palette::textSoft },
         { "moved by the host: the new value", 104, [&] (ombrel::Knob&, kit_testing::MouseGestures&) { p0.setValueNotifyingHost (0.25f); },
           p0.getText (0.25f, 32), rv::palette::textSoft },
         { "during an Alt-drag of its range: the range", 104,
@@ -165,7 +165,7 @@ TEST (Knob, PaintsTheNameOverTheValueOrTheCaptionAloneInAShortCell)
           juce::String (juce::CharPointer_UTF8 ("Vary \xc2\xb1")) + "25 %", rv::palette::textSoft },
         { "disabled by its editor: the name dimmed", 104, [] (ombrel::Knob& knob, kit_testing::MouseGestures&) { knob.setEnabled (false); },
           p0.getText (0.5f, 32), rv::palette::textDisabled },
-        { "a cell too short for the readout", 100, none, {}, {} },
+        { "a cell too short for the readout", 100, nothing, {}, {} },
     };
     for (const auto& c : cases)
     {

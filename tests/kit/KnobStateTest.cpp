@@ -146,7 +146,9 @@ TEST (KnobState, NumbersOfAnyTypeConvertAsJuceConvertsThemAndNonFiniteOnesCountA
         const auto state = stateOf (slider);
         ASSERT_EQ (state.modulation.has_value(), c.number.has_value());
         if (c.number)
+        {
             EXPECT_FLOAT_EQ (state.modulation->depth, (float) *c.number);
+        }
         EXPECT_FLOAT_EQ (state.varyRange, (float) juce::jlimit (0.0, 0.5, c.number.value_or (0.0)));
         EXPECT_FLOAT_EQ (state.varyLive, (float) juce::jlimit (-1.0, 1.0, c.number.value_or (0.0)));
     }
@@ -186,7 +188,9 @@ TEST (KnobState, ColoursOfAnyTypeConvertAsIntegersAndNonFiniteOnesCountAsAbsent)
         const auto state = stateOf (slider);
         ASSERT_EQ (state.arcColour.has_value(), c.argb.has_value());
         if (c.argb)
+        {
             EXPECT_EQ (state.arcColour->getARGB(), *c.argb);
+        }
         EXPECT_EQ (state.modulation->colour.getARGB(), c.argb.value_or (0xFF8FB88Du)) << "the ring's colour, or its default";
     }
 

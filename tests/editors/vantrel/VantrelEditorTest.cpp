@@ -566,7 +566,9 @@ TEST_F (EditorFixture, ADragOfNoAudioFileIsRefusedWhileItHovers)
             EXPECT_EQ (peer->handleDragMove (info), interested);
             testsupport::drainMessages();
             if (! interested)
+            {
                 EXPECT_EQ (Render::snapshot (*editor, 1.0f).difference (before).pixels, 0) << "no outline";
+            }
             peer->handleDragExit (info);
             testsupport::drainMessages();
         }
