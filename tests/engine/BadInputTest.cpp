@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace vantrel;
 using namespace vantrel::test;
 
@@ -68,10 +70,16 @@ const std::vector<MidiAbuse>& abuses()
           } },
         { "ThousandsOfEventsInOneBlock",
           [] (juce::MidiBuffer& m, int n, int) {
-              for (int i = 0; i < 5000; ++i)
-                  m.addEvent (i % 2 == 0 ? juce::MidiMessage::noteOn (1 + i % 16, i % 128, (juce::uint8) (1 + i % 127))
-                                         : juce::MidiMessage::noteOff (1 + i % 16, (i - 1) % 128),
-                              i % juce::jmax (1, n));
+              // The same events in every block of a length: made once, since each insertion into a
+              // MidiBuffer walks it from the start.
+              static std::map<int, juce::MidiBuffer> made;
+              auto& events = made[n];
+              if (events.isEmpty())
+                  for (int i = 0; i < 5000; ++i)
+                      events.addEvent (i % 2 == 0 ? juce::MidiMessage::noteOn (1 + i % 16, i % 128, (juce::uint8) (1 + i % 127))
+                                                  : juce::MidiMessage::noteOff (1 + i % 16, (i - 1) % 128),
+                                       i % juce::jmax (1, n));
+              m = events;
           } },
         { "SustainPedalChatter",
           [] (juce::MidiBuffer& m, int, int k) {
