@@ -46,6 +46,7 @@ Editor::Editor (ombrel::BaseProcessor& processorToUse, rv::layout::Spec descript
 Editor::~Editor()
 {
     stopTimer();
+    changeRepainters.clear();
     components.clear();
     comboAttachments.clear();
     owned.clear();
@@ -89,6 +90,8 @@ void Editor::registerComponent (const juce::String& name, std::unique_ptr<juce::
     if (component == nullptr)
         return;
     components[name] = component.get();
+    if (auto* repainter = dynamic_cast<rv::RepaintsWhenChanged*> (component.get()))
+        changeRepainters.push_back (repainter);
     addAndMakeVisible (*component);
     owned.push_back (std::move (component));
 }
@@ -122,8 +125,36 @@ void Editor::paintContent (juce::Graphics& g, juce::Rectangle<int>)
 void Editor::timerCallback()
 {
     refresh();
-    repaint();
-    for (const auto& entry : components)
-        entry.second->repaint();
+    for (auto* repainter : changeRepainters)
+        repainter->repaintIfChanged();
+    repaintChangedHeads();
+    ++ticks;
+}
+
+void Editor::repaintChangedHeads()
+{
+    if ((headActive != nullptr) != headsLive)
+    {
+        headsLive = headActive != nullptr;
+        shownHeads.clear();
+        for (const auto& head : result.columnHeads)
+            shownHeads.push_back (headsLive && headActive (head.id));
+        repaint();
+        return;
+    }
+    if (! headsLive)
+        return;
+
+    const float s = getScale();
+    shownHeads.resize (result.columnHeads.size(), true);
+    for (size_t i = 0; i < result.columnHeads.size(); ++i)
+    {
+        const auto& head = result.columnHeads[i];
+        const bool active = headActive (head.id);
+        if (active == shownHeads[i])
+            continue;
+        shownHeads[i] = active;
+        repaint ((juce::Rectangle<float> (head.x, head.y, head.w, head.h) * s).getSmallestIntegerContainer().expanded (1));
+    }
 }
 } // namespace effect_layout

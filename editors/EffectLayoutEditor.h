@@ -3,6 +3,7 @@
 #include "editors/EditorBase.h"
 #include "kit/layout/Editor.h"
 #include "kit/layout/PaintResult.h"
+#include "kit/RepaintsWhenChanged.h"
 #include "kit/layout/Spec.h"
 
 #include <map>
@@ -16,9 +17,12 @@ namespace effect_layout
     of more than five choices or in a combo-box cell, a row of choice buttons for other choices,
     a knob sized by its row for the rest), paints the section frames, titles, column heads and
     captions behind them (kept with the shell's backdrop per size and scale) and places every
-    registered component at the cell of its name as the window scales. A derived editor adds its own views with addComponent, then switches the
-    shell to the layout header (initialiseLayout with layoutResult) and starts the timer, whose
-    ticks call refresh and repaint everything. Message thread. */
+    registered component at the cell of its name as the window scales. A derived editor adds its
+    own views with addComponent, then switches the shell to the layout header (initialiseLayout
+    with layoutResult) and starts the timer. Each tick calls refresh and then repaints only what
+    changed: every registered control that compares what it shows repaints what differs (JUCE's
+    sliders, buttons and labels repaint themselves, the views on their own frames), and the
+    column heads repaint when the head predicate answers otherwise. Message thread. */
 class Editor : public ombrel::EditorBase,
                public rv::layout::Editor,
                public juce::Timer
@@ -51,6 +55,8 @@ public:
     /** Called on every timer tick, before the repaints; nothing by default. */
     virtual void refresh() {}
     void timerCallback() override;
+    /** How many ticks have run. */
+    int getTicks() const noexcept { return ticks; }
 
     /** Whether a column head is drawn active; empty: every head is. */
     rv::layout::HeadPredicate headActive;
@@ -66,6 +72,9 @@ protected:
     int contentLayerKey() const override { return headActive != nullptr ? 1 : 0; }
 
 private:
+    /** Repaints the column heads whose predicate answer changed, or the whole editor when the
+        predicate was set or cleared (the heads then move in or out of the kept layer). */
+    void repaintChangedHeads();
     void registerComponent (const juce::String& name, std::unique_ptr<juce::Component> component);
     std::unique_ptr<juce::Component> makeControl (const rv::layout::CellRect& cell, juce::RangedAudioParameter& parameter,
                                                   const juce::String& caption);
@@ -74,6 +83,10 @@ private:
     std::vector<std::unique_ptr<juce::Component>> owned;
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment>> comboAttachments;
     std::map<juce::String, juce::Component*> components;
+    std::vector<rv::RepaintsWhenChanged*> changeRepainters;
+    bool headsLive = false;
+    std::vector<bool> shownHeads;
+    int ticks = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };

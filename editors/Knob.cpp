@@ -77,6 +77,11 @@ bool Knob::altShowsVary() const
            && juce::ModifierKeys::currentModifiers.isAltDown();
 }
 
+bool Knob::showsVaryText() const
+{
+    return slider.isDraggingVaryRange() || (slider.isMouseOverOrDragging() && altShowsVary());
+}
+
 juce::String Knob::valueText()
 {
     return slider.getTextFromValue (slider.getValue());
@@ -89,6 +94,13 @@ float Knob::knobScale() const
 
 void Knob::updateLabel()
 {
+    updateLabelText();
+    if (styled)
+        repaintIfChanged();
+}
+
+void Knob::updateLabelText()
+{
     const bool over = slider.isMouseOverOrDragging();
     juce::String text = name;
     if (slider.isDraggingVaryRange())
@@ -98,8 +110,48 @@ void Knob::updateLabel()
 
     label.setText (text, juce::dontSendNotification);
     label.setColour (juce::Label::textColourId, over ? rv::palette::text : rv::palette::textSoft);
-    if (styled)
+}
+
+Knob::Shown Knob::shownNow()
+{
+    Shown now;
+    now.enabled = isEnabled();
+    now.over = slider.isMouseOverOrDragging();
+    now.down = slider.isMouseButtonDown();
+    now.focused = slider.hasKeyboardFocus (true);
+    now.atBottom = slider.valueToProportionOfLength (slider.getValue()) < 0.002;
+    const bool vary = showsVaryText();
+    now.readout = vary ? slider.getVaryText() : valueText();
+    now.caption = label.getText();
+    return now;
+}
+
+juce::Rectangle<int> Knob::textArea() const
+{
+    // The caption and readout boxes grow past their cells' height at small scales; their tops
+    // stay within 3 pixels above the caption's cell.
+    const float k = knobScale();
+    const float top = juce::jmax (0.0f, k * style.labelTop - 3.0f);
+    return getLocalBounds().withTop (juce::jmin ((int) top, slider.getBottom()));
+}
+
+void Knob::repaintIfChanged()
+{
+    updateLabelText();
+    if (! styled)
+        return;
+
+    const auto now = shownNow();
+    if (now.enabled != shown.enabled)
         repaint();
+    else
+    {
+        if (now.focused != shown.focused)
+            slider.repaint();
+        if (! now.sameText (shown))
+            repaint (textArea());
+    }
+    shown = now;
 }
 
 void Knob::sliderDragStarted (juce::Slider*)
@@ -139,9 +191,11 @@ void Knob::setStyle (const rv::KnobStyle& newStyle)
 
 void Knob::setModulation (float depth, float value)
 {
-    slider.getProperties().set (rv::property::modDepth, (double) depth);
-    slider.getProperties().set (rv::property::modValue, (double) value);
-    slider.repaint();
+    auto& properties = slider.getProperties();
+    const bool depthChanged = properties.set (rv::property::modDepth, (double) depth);
+    const bool valueChanged = properties.set (rv::property::modValue, (double) value);
+    if (depthChanged || valueChanged)
+        slider.repaint();
 }
 
 void Knob::resized()
@@ -178,7 +232,7 @@ void Knob::paint (juce::Graphics& g)
         return;
     }
 
-    const bool vary = slider.isDraggingVaryRange() || (slider.isMouseOverOrDragging() && altShowsVary());
+    const bool vary = showsVaryText();
     const auto font = rv::makeFont (rv::regularTypeface(), juce::jmax (12.0f * k, 10.3f), juce::Font::plain);
     const float bh = juce::jmax (1.2f * font.getHeight(), caption.getHeight());
     g.setColour (isEnabled() ? rv::palette::textSoft : rv::palette::textDisabled);

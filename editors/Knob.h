@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/KnobStyle.h"
+#include "kit/RepaintsWhenChanged.h"
 #include "kit/VarySlider.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -16,10 +17,12 @@ class BaseProcessor;
     unstyled (a caption label under the knob) until setRole sizes it by a kit knob style; then it
     paints its caption and value readout itself. A turn is a parameter change inside a change
     gesture and records no undo step; a Vary-range drag records one at its start and its end.
-    Message thread. */
+    It repaints only what changed: the caption and readout when their text or state changes, the
+    slider when its focus or modulation ring does. Message thread. */
 class Knob : public juce::Component,
              public juce::Slider::Listener,
-             public juce::Timer
+             public juce::Timer,
+             public rv::RepaintsWhenChanged
 {
 public:
     /** An empty label takes the parameter's name (32 characters). An id the processor has no
@@ -33,10 +36,14 @@ public:
         knob's scale is its width / the style's cellWidth. */
     void setStyle (const rv::KnobStyle& newStyle);
     const rv::KnobStyle& getStyle() const noexcept { return style; }
-    /** The modulation ring the painter draws: depth as a signed fraction of the sweep. */
+    /** The modulation ring the painter draws: depth as a signed fraction of the sweep; repaints
+        the slider only when either differs from what it shows. */
     void setModulation (float depth, float value);
     /** The caption: the Vary text, the value text or the name, as the pointer and Alt say. */
     void updateLabel();
+    /** Repaints the caption and readout, the slider or the whole knob when what they show (texts,
+        enabled, pointer, button, focus) differs from what was last drawn. */
+    void repaintIfChanged() override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -55,9 +62,26 @@ public:
     bool isBound() const noexcept { return attachment != nullptr; }
 
 private:
+    /** What the knob's own paint and the slider's focus ring show. */
+    struct Shown
+    {
+        juce::String caption, readout;
+        bool enabled = true, over = false, down = false, focused = false, atBottom = false;
+
+        bool sameText (const Shown& o) const
+        {
+            return caption == o.caption && readout == o.readout && over == o.over && down == o.down && atBottom == o.atBottom;
+        }
+    };
+
+    void updateLabelText();
     bool altShowsVary() const;
+    bool showsVaryText() const;
     juce::String valueText();
     float knobScale() const;
+    Shown shownNow();
+    /** The part of the knob below its slider that paint draws the caption and readout into. */
+    juce::Rectangle<int> textArea() const;
 
     rv::VarySlider slider;
     juce::Label label;
@@ -65,6 +89,7 @@ private:
     std::unique_ptr<juce::SliderParameterAttachment> attachment;
     rv::KnobStyle style {};
     bool styled = false;
+    Shown shown;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Knob)
 };

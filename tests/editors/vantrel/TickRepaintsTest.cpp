@@ -1,0 +1,114 @@
+// What the product editor's 33 ms tick repaints: nothing while nothing changes, and only the
+// controls whose shown state a change reaches, counted from the repaints they ask for.
+#include "editors/vantrel/VantrelEditor.h"
+#include "tests/MessagePump.h"
+#include "tests/editors/vantrel/ProductFixture.h"
+
+#include <map>
+
+namespace
+{
+/** Counts the repaints asked of a component (its children's reach it too) and paints it as JUCE
+    would without it. */
+struct RepaintCount : juce::CachedComponentImage
+{
+    explicit RepaintCount (juce::Component& c) : owner (c) {}
+    void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, false); }
+    bool invalidateAll() override { return ++count > 0; }
+    bool invalidate (const juce::Rectangle<int>&) override { return ++count > 0; }
+    void releaseResources() override {}
+    juce::Component& owner;
+    int count = 0;
+};
+
+class TickRepaints : public producttesting::ProductFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProductFixture::SetUp();
+        editor = std::make_unique<vantrel::VantrelEditor> (*processor);
+        for (const auto& [name, component] : editor->getComponents())
+            if (! isView (name))
+            {
+                auto* counter = new RepaintCount (*component);
+                component->setCachedComponentImage (counter);
+                counters[name] = counter;
+            }
+        ticks (3);
+    }
+
+    void TearDown() override
+    {
+        for (const auto& [name, component] : editor->getComponents())
+            if (! isView (name))
+                component->setCachedComponentImage (nullptr);
+        editor.reset();
+        ProductFixture::TearDown();
+    }
+
+    static bool isView (const juce::String& name)
+    {
+        return name == "zone-wave" || name == "steps" || name == "scope1" || name == "scope2";
+    }
+
+    /** Lets the editor's timer run the given number of ticks. */
+    void ticks (int n)
+    {
+        const int from = editor->getTicks();
+        ASSERT_TRUE (testsupport::pumpUntil ([&] { return editor->getTicks() >= from + n; }, 10000));
+    }
+
+    /** The names of the controls that asked for a repaint since the last call. */
+    juce::StringArray repainted()
+    {
+        juce::StringArray names;
+        for (auto& [name, counter] : counters)
+        {
+            if (counter->count > 0)
+                names.add (name);
+            counter->count = 0;
+        }
+        return names;
+    }
+
+    std::unique_ptr<vantrel::VantrelEditor> editor;
+    std::map<juce::String, RepaintCount*> counters;
+};
+
+TEST_F (TickRepaints, NothingRepaintsWhileNothingChanges)
+{
+    repainted();
+    ticks (10);
+    EXPECT_EQ (repainted().joinIntoString (" "), "");
+}
+
+TEST_F (TickRepaints, AChangeRepaintsTheControlsItReachesOnly)
+{
+    struct Case
+    {
+        const char* id;
+        float value;        ///< normalised
+        const char* shown;  ///< the controls that repaint, in name order
+    };
+    const Case cases[] = {
+        // Sync on: the rate knob greys out, the division box lights (JUCE repaints the switch).
+        { "l1sync", 0.0f, "l1div l1rate l1sync" },
+        // Depth: its own knob and the filter knob's modulation ring.
+        { "l1depth", 0.5f, "cutoff l1depth" },
+        { "l2depth", 0.5f, "l2depth volume" },
+        // Live: the live knobs light; the source bar's buttons grey out and its hint changes.
+        { "source", 1.0f, "$source history mix" },
+        // A knob's value: that knob alone.
+        { "reso", 0.8f, "reso" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        repainted();
+        testsupport::setParam (*processor, c.id, processor->getParameterTree().getParameter (c.id)->convertFrom0to1 (c.value));
+        ticks (3);
+        EXPECT_EQ (repainted().joinIntoString (" "), c.shown);
+    }
+}
+} // namespace

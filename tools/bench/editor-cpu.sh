@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The product editor's message-thread CPU through the host tool under Xvfb (100 Hz): "Init" with
+# nothing moving (no sample, no audio), and the busy case (a sample from tests/data restored by
+# --state, eight notes, jump 100 %, gate "1/16", both LFO depths 100 %, LFO 1 "S&H", audio in
+# real time), at window scales 1 and 2. Pin it to a free core:
+#   taskset -c 6 tools/bench/editor-cpu.sh [--runs N] [--seconds S]   (HOST= another jostrel-host)
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+host="${HOST:-$root/build/tools/host/jostrel_host_artefacts/Release/jostrel-host}"
+runs=3
+seconds=8
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --runs) runs="$2"; shift 2 ;;
+        --seconds) seconds="$2"; shift 2 ;;
+        *) echo "editor-cpu: unknown option $1" >&2; exit 2 ;;
+    esac
+done
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# The plug-in's own blob ("VC2!", length, XML, zero byte) naming the sample.
+python3 - "$root/tests/data/tone-stereo.mp3" "$work/busy.state" <<'EOF'
+import struct, sys
+from xml.sax.saxutils import quoteattr
+xml = '<?xml version="1.0" encoding="UTF-8"?><PARAMS><EXTRA sample=%s/></PARAMS>' % quoteattr(sys.argv[1])
+data = xml.encode("utf-8") + b"\0"
+open(sys.argv[2], "wb").write(b"VC2!" + struct.pack("<i", len(data)) + data)
+EOF
+
+notes=()
+for n in 48 50 52 55 57 60 62 64; do notes+=(--note "$n:100:0:30"); done
+busy=(--state "$work/busy.state" --settle 1 --param jump=100 --param rate=1/16 --param l1depth=100 --param l2depth=100
+      --param "l1shape=S&H" "${notes[@]}" --process --input sine:220)
+
+cpu() {
+    xvfb-run -a -s "-screen 0 2560x2048x24" "$host" editor --seconds "$seconds" "$@" 2>/dev/null \
+        | sed -n 's/^editor.message_cpu_percent: \(.*\)/\1/p'
+}
+
+for scale in 1 2; do
+    idle=() loaded=()
+    for ((r = 0; r < runs; ++r)); do
+        idle+=("$(cpu --scale "$scale")")
+        loaded+=("$(cpu --scale "$scale" "${busy[@]}")")
+    done
+    printf 'scale %s  nothing moving: %s %%  busy: %s %%\n' "$scale" "$(printf '%.1f ' "${idle[@]}")" "$(printf '%.1f ' "${loaded[@]}")"
+done
