@@ -191,9 +191,9 @@ void Knob::setStyle (const rv::KnobStyle& newStyle)
 
 void Knob::setModulation (float depth, float value)
 {
-    auto& properties = slider.getProperties();
-    const bool depthChanged = properties.set (rv::property::modDepth, (double) depth);
-    const bool valueChanged = properties.set (rv::property::modValue, (double) value);
+    auto& sliderProperties = slider.getProperties();
+    const bool depthChanged = sliderProperties.set (rv::property::modDepth, (double) depth);
+    const bool valueChanged = sliderProperties.set (rv::property::modValue, (double) value);
     if (depthChanged || valueChanged)
         slider.repaint();
 }
