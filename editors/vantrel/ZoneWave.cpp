@@ -184,7 +184,10 @@ void ZoneWave::tick (double dt)
     for (int i = 0; i < DisplayState::numHeads; ++i)
         signature += (i + 1) * (double) views::finiteOr (display.headPosition[(size_t) i].load (std::memory_order_relaxed), 0.0f);
 
-    if (! appended && trails.empty() && signature == lastSignature)
+    // The zone's edges and the history length move without the engine running.
+    const bool sameSettings = startParameter.getValue() == shown.start && endParameter.getValue() == shown.end
+                              && historySeconds (historyValue) == shown.history;
+    if (! appended && trails.empty() && signature == lastSignature && sameSettings)
     {
         // The last trails went: what their final frame left is cleared.
         for (const auto& trail : previousTrails)
