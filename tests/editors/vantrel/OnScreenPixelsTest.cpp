@@ -1,12 +1,13 @@
 // The product editor in a real window under X, at window scales 1, 1.5 and 2, through a scripted
 // run of what hosts and users do: after every change and the ticks that follow it, what the X
-// server shows of the window is a fresh full paint of the editor, within 2 per channel. The
-// window is read back through a composite pixmap of its own, so other windows on the display
-// cannot cover it. The animated views are left out (their own tests cover their repaints).
-// Both tests are disabled until three differences are understood that a full repaint takes away:
-// a few pixels of the preset name in the header after Vary drags and program changes, the
-// resize corner after fast automation, and single pixels at window scale 1.5. Run them with
-// --gtest_also_run_disabled_tests.
+// server shows of the window is a fresh full paint of the editor, the animated views included.
+// The window is read back through a composite pixmap of its own, so other windows on the display
+// cannot cover it. Both tests are disabled while differences are left: a few pixels of the preset
+// name in the header after Vary drags and program changes, the sample bar's arrows and single
+// pixels near the corner grip at window scale 1.5, and the largest size. JUCE's software renderer
+// also shades the rounded end of a combo box's arrow up to 11 apart by where the paint's area
+// starts (an area starting 256 or more rows above the arrow draws it as a full paint does), which
+// the comparison's looser rule covers. Run them with --gtest_also_run_disabled_tests.
 #include "editors/Knob.h"
 #include "editors/vantrel/VantrelEditor.h"
 #include "tests/editors/vantrel/ProductFixture.h"
@@ -102,13 +103,14 @@ public:
         const bool unnamed = image->red_mask == 0 && image->green_mask == 0 && image->blue_mask == 0;
         if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst && (standard || unnamed))
         {
-            result = juce::Image (juce::Image::RGB, attributes.width, attributes.height, false);
+            result = juce::Image (juce::Image::ARGB, attributes.width, attributes.height, false);
             juce::Image::BitmapData pixels (result, juce::Image::BitmapData::writeOnly);
             for (int y = 0; y < attributes.height; ++y)
             {
                 const auto* row = reinterpret_cast<const juce::uint32*> (image->data + y * image->bytes_per_line);
+                auto* dest = reinterpret_cast<juce::uint32*> (pixels.getLinePointer (y));
                 for (int x = 0; x < attributes.width; ++x)
-                    pixels.setPixelColour (x, y, juce::Colour ((juce::uint32) (row[x] | 0xff000000u)));
+                    dest[x] = row[x] | 0xff000000u;
             }
         }
         XDestroyImage (image);
@@ -157,24 +159,28 @@ Difference compare (const juce::Image& shown, const juce::Image& painted, const 
     }
     const juce::Image::BitmapData a (shown, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData b (painted, juce::Image::BitmapData::readOnly);
+    jassert (a.pixelStride == 4 && b.pixelStride == 4);
     const int w = shown.getWidth(), h = shown.getHeight();
+    // Blue, green and red in the bytes 0 to 2 of both images' pixels.
+    const auto distance = [] (const juce::uint8* p, const juce::uint8* q) {
+        return juce::jmax (std::abs (p[0] - q[0]), std::abs (p[1] - q[1]), std::abs (p[2] - q[2]));
+    };
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
+    {
+        const auto* p = a.getLinePointer (y);
+        const auto* q = b.getLinePointer (y);
+        for (int x = 0; x < w; ++x, p += 4, q += 4)
         {
-            const auto p = a.getPixelColour (x, y);
-            const int distance = channelDistance (p, b.getPixelColour (x, y));
-            if (distance <= 12 || leftOut.containsPoint ({ x, y }))
+            if (distance (p, q) <= 12 || leftOut.containsPoint ({ x, y }))
                 continue;
-            bool near = false;
-            for (const auto& [dx, dy] : { std::pair<int, int> { 1, 0 }, { -1, 0 }, { 0, 1 }, { 0, -1 } })
-                near = near
-                       || (juce::isPositiveAndBelow (x + dx, w) && juce::isPositiveAndBelow (y + dy, h)
-                           && channelDistance (p, b.getPixelColour (x + dx, y + dy)) <= 2);
+            const bool near = ((x > 0 && distance (p, q - 4) <= 2) || (x + 1 < w && distance (p, q + 4) <= 2)
+                                  || (y > 0 && distance (p, q - b.lineStride) <= 2) || (y + 1 < h && distance (p, q + b.lineStride) <= 2));
             if (near)
                 continue;
             ++d.pixels;
             d.bounds = d.bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : d.bounds.getUnion ({ x, y, 1, 1 });
         }
+    }
     return d;
 }
 
@@ -206,23 +212,29 @@ protected:
         ProductFixture::TearDown();
     }
 
-    /** Waits for two ticks after the change, then until the window shows a fresh full paint
-        of the editor; a repaint left out never gets there. */
+    /** Waits for two ticks after the change, then compares after each further tick until the
+        window shows a fresh full paint of the editor; a repaint left out never gets there. */
     void expectShown (const juce::String& step)
     {
         SCOPED_TRACE (step.toStdString());
-        const int ticks = editor->getTicks();
-        ASSERT_TRUE (testsupport::pumpUntil ([&] { return editor->getTicks() >= ticks + 2; }, 10000));
+        const auto waitTicks = [this] (int count) {
+            const int ticks = editor->getTicks();
+            return testsupport::pumpUntil ([&] { return editor->getTicks() >= ticks + count; }, 10000);
+        };
+        ASSERT_TRUE (waitTicks (2));
         Difference last;
         juce::Image shown, painted;
-        const auto matches = [&] {
+        for (int check = 0;; ++check)
+        {
             shown = reader->read();
-            painted = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale);
-            last = compare (shown, painted, viewAreas());
-            return last.pixels == 0;
-        };
-        if (testsupport::pumpUntil (matches, 2000))
-            return;
+            painted = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale).convertedToFormat (juce::Image::ARGB);
+            last = compare (shown, painted, {});
+            if (last.pixels == 0)
+                return;
+            if (check == 8)
+                break;
+            ASSERT_TRUE (waitTicks (1));
+        }
         ADD_FAILURE() << last.pixels << " pixels differ at window scale " << scale << " within " << last.bounds.toString();
         const auto dir = juce::File (JOSTREL_KIT_FAILURE_DIR);
         dir.createDirectory();
@@ -282,17 +294,6 @@ protected:
             buffer.clear();
             processor->processBlock (buffer, midi);
         }
-    }
-
-    /** The animated views repaint on their own display refreshes, by rules of their own that
-        their own tests check: left out here, in the window's pixels. */
-    juce::RectangleList<int> viewAreas() const
-    {
-        juce::RectangleList<int> areas;
-        for (const auto* name : { "zone-wave", "steps", "scope1", "scope2" })
-            if (auto* view = editor->findComponent (name))
-                areas.add ((view->getBoundsInParent().toFloat() * scale).getSmallestIntegerContainer().expanded (1));
-        return areas;
     }
 
     ombrel::Knob& knob (const juce::String& id) { return *dynamic_cast<ombrel::Knob*> (editor->findComponent (id)); }
@@ -438,4 +439,5 @@ TEST_F (OnScreenPixels, DISABLED_ResizesUpToTheLimitsShowAFreshPaint)
         expectShown ("size " + juce::String (size.x) + "x" + juce::String (size.y));
     }
 }
+
 } // namespace

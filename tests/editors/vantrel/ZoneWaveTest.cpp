@@ -187,6 +187,10 @@ TEST_F (ZoneFixture, RepaintsOnlyWhenSomethingVisibleChanged)
     for (int i = 0; i < 10; ++i)
         EXPECT_FALSE (tickRepaints()) << "nothing changed, tick " << i;
 
+    setParam (processor, "start", 40.0f);
+    EXPECT_TRUE (tickRepaints()) << "the host moved the zone's start with the engine stopped";
+    EXPECT_FALSE (tickRepaints()) << "and only once";
+
     processor.display.headPosition[0].store (0.3f);
     EXPECT_TRUE (tickRepaints()) << "a head moved";
 
