@@ -213,7 +213,8 @@ protected:
     }
 
     /** Waits for two ticks after the change, then compares after each further tick until the
-        window shows a fresh full paint of the editor; a repaint left out never gets there. */
+        window shows a fresh full paint of the editor, for 2 s at most; a repaint left out never
+        gets there. */
     void expectShown (const juce::String& step)
     {
         SCOPED_TRACE (step.toStdString());
@@ -224,18 +225,21 @@ protected:
         ASSERT_TRUE (waitTicks (2));
         Difference last;
         juce::Image shown, painted;
-        for (int check = 0;; ++check)
+        // A window of a new size takes the X server longer than a few ticks.
+        const auto start = juce::Time::getMillisecondCounter();
+        for (;;)
         {
             shown = reader->read();
             painted = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale).convertedToFormat (juce::Image::ARGB);
             last = compare (shown, painted, {});
             if (last.pixels == 0)
                 return;
-            if (check == 8)
+            if (juce::Time::getMillisecondCounter() - start > 2000)
                 break;
             ASSERT_TRUE (waitTicks (1));
         }
-        ADD_FAILURE() << last.pixels << " pixels differ at window scale " << scale << " within " << last.bounds.toString();
+        ADD_FAILURE() << last.pixels << " pixels differ at window scale " << scale << " within " << last.bounds.toString() << " (shown "
+                      << shown.getBounds().toString() << ", painted " << painted.getBounds().toString() << ")";
         const auto dir = juce::File (JOSTREL_KIT_FAILURE_DIR);
         dir.createDirectory();
         const auto stem = "on-screen-" + juce::String (scale) + "-" + step.retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789-");
