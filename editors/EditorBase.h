@@ -50,6 +50,9 @@ public:
     void paint (juce::Graphics& g) override;
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
+    /** A window that grows after the editor did (a host's, following the editor's size) clipped
+        the editor's repaint to its old size: the editor repaints again at the window's new size. */
+    void parentSizeChanged() override { repaint(); }
 
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void fileDragMove (const juce::StringArray& files, int x, int y) override;
