@@ -2,12 +2,14 @@
 // run of what hosts and users do: after every change and the ticks that follow it, what the X
 // server shows of the window is a fresh full paint of the editor, the animated views included.
 // The window is read back through a composite pixmap of its own, so other windows on the display
-// cannot cover it. Both tests are disabled while differences are left: a few pixels of the preset
-// name in the header after Vary drags and program changes, the sample bar's arrows and single
-// pixels near the corner grip at window scale 1.5, and the largest size. JUCE's software renderer
-// also shades the rounded end of a combo box's arrow up to 11 apart by where the paint's area
-// starts (an area starting 256 or more rows above the arrow draws it as a full paint does), which
-// the comparison's looser rule covers. Run them with --gtest_also_run_disabled_tests.
+// cannot cover it. The first test is disabled while differences are left: the tips of chevrons
+// (the header's and the sample bar's arrow buttons, combo boxes' arrows; up to 25 apart) and a
+// few edge pixels of rounded boxes. JUCE's software renderer rasterises sloped edges in the
+// coordinates of the image a paint renders into, whose origin is the bounds of all the areas
+// repainted together, and its float rounding differs between power-of-two distances from that
+// origin: the same component painted alone, or with other areas, shades these pixels otherwise
+// than a full paint. The comparison's looser rule covers most of it. Run the disabled test with
+// --gtest_also_run_disabled_tests.
 #include "editors/Knob.h"
 #include "editors/vantrel/VantrelEditor.h"
 #include "tests/editors/vantrel/ProductFixture.h"
@@ -429,7 +431,7 @@ TEST_F (OnScreenPixels, DISABLED_TheWindowShowsAFreshPaintAfterEveryChange)
     }
 }
 
-TEST_F (OnScreenPixels, DISABLED_ResizesUpToTheLimitsShowAFreshPaint)
+TEST_F (OnScreenPixels, ResizesUpToTheLimitsShowAFreshPaint)
 {
     ASSERT_TRUE (kit_testing::hasDisplay()) << "run under an X display (xvfb-run)";
     open (1.0f);
