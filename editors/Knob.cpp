@@ -51,7 +51,7 @@ Knob::Knob (BaseProcessor& processor, const juce::String& parameterID, const juc
         slider.onVaryDragEnd = [this, &processor] {
             processor.recordHistory();
             processor.sendChangeMessage();
-            updateLabel();
+            repaintIfChanged();
         };
         slider.getVaryOffset = [&vary, entry, listed] { return listed ? vary.shownOffsets[entry].load (std::memory_order_relaxed) : 0.0f; };
         startTimer (66);
@@ -90,13 +90,6 @@ juce::String Knob::valueText()
 float Knob::knobScale() const
 {
     return style.cellWidth > 0.0f ? (float) getWidth() / style.cellWidth : 1.0f;
-}
-
-void Knob::updateLabel()
-{
-    updateLabelText();
-    if (styled)
-        repaintIfChanged();
 }
 
 void Knob::updateLabelText()
@@ -157,14 +150,14 @@ void Knob::repaintIfChanged()
 void Knob::sliderDragStarted (juce::Slider*)
 {
     if (styled)
-        updateLabel();
+        repaintIfChanged();
 }
 
 void Knob::timerCallback()
 {
     slider.syncVaryProperties();
     if (slider.isDraggingVaryRange())
-        updateLabel();
+        repaintIfChanged();
 }
 
 void Knob::setRole (int role)

@@ -39,22 +39,21 @@ public:
     /** The modulation ring the painter draws: depth as a signed fraction of the sweep; repaints
         the slider only when either differs from what it shows. */
     void setModulation (float depth, float value);
-    /** The caption: the Vary text, the value text or the name, as the pointer and Alt say. */
-    void updateLabel();
-    /** Repaints the caption and readout, the slider or the whole knob when what they show (texts,
-        enabled, pointer, button, focus) differs from what was last drawn. */
+    /** Sets the caption (the Vary text, the value text or the name, as the pointer and Alt say),
+        then repaints the caption and readout, the slider or the whole knob when what they show
+        (texts, enabled, pointer, button, focus) differs from what was last drawn. */
     void repaintIfChanged() override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
-    void mouseEnter (const juce::MouseEvent&) override { updateLabel(); }
-    void mouseExit (const juce::MouseEvent&) override { updateLabel(); }
-    void mouseUp (const juce::MouseEvent&) override { updateLabel(); }
+    void mouseEnter (const juce::MouseEvent&) override { repaintIfChanged(); }
+    void mouseExit (const juce::MouseEvent&) override { repaintIfChanged(); }
+    void mouseUp (const juce::MouseEvent&) override { repaintIfChanged(); }
 
     void timerCallback() override;
-    void sliderValueChanged (juce::Slider*) override { updateLabel(); }
+    void sliderValueChanged (juce::Slider*) override { repaintIfChanged(); }
     void sliderDragStarted (juce::Slider*) override;
-    void sliderDragEnded (juce::Slider*) override { updateLabel(); }
+    void sliderDragEnded (juce::Slider*) override { repaintIfChanged(); }
 
     rv::VarySlider& getSlider() noexcept { return slider; }
     const juce::Label& getLabel() const noexcept { return label; }
