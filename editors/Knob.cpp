@@ -84,7 +84,15 @@ bool Knob::showsVaryText() const
 
 juce::String Knob::valueText()
 {
-    return slider.getTextFromValue (slider.getValue());
+    // A value's text stays the same: it is formatted again only when the value moves.
+    const double value = slider.getValue();
+    if (! hasValueText || value != valueOfText)
+    {
+        valueOfText = value;
+        textOfValue = slider.getTextFromValue (value);
+        hasValueText = true;
+    }
+    return textOfValue;
 }
 
 float Knob::knobScale() const
@@ -102,7 +110,12 @@ void Knob::updateLabelText()
         text = altShowsVary() ? slider.getVaryText() : valueText();
 
     label.setText (text, juce::dontSendNotification);
-    label.setColour (juce::Label::textColourId, over ? rv::palette::text : rv::palette::textSoft);
+    if (! labelColourSet || over != labelLit)
+    {
+        label.setColour (juce::Label::textColourId, over ? rv::palette::text : rv::palette::textSoft);
+        labelLit = over;
+        labelColourSet = true;
+    }
 }
 
 Knob::Shown Knob::shownNow()

@@ -89,6 +89,9 @@ private:
     rv::KnobStyle style {};
     bool styled = false;
     Shown shown;
+    double valueOfText = 0.0;
+    juce::String textOfValue;
+    bool hasValueText = false, labelColourSet = false, labelLit = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Knob)
 };

@@ -244,7 +244,7 @@ const std::atomic<float>* BaseProcessor::getEffectiveValuePointer (juce::StringR
     for (size_t i = 0; i < varyState.entries.size(); ++i)
     {
         auto* entry = varyState.entries[i];
-        if (entry != nullptr && entry->getParameterID() == juce::String (id.text))
+        if (entry != nullptr && entry->getParameterID() == id)
             return i < effectiveValues.size() ? effectiveValues[i].get() : parameters.getRawParameterValue (id);
     }
     return parameters.getRawParameterValue (id);

@@ -2,8 +2,10 @@
 
 #include "CommandLine.h"
 
+#include <atomic>
 #include <cmath>
 #include <map>
+#include <thread>
 
 namespace juce
 {
@@ -63,13 +65,40 @@ bool describe (const juce::File& bundle, juce::PluginDescription& result, juce::
 
 void pumpMessages (int milliseconds)
 {
-    // What runDispatchLoopUntil does: every waiting message, at least one pass, until the time is up.
-    const auto end = juce::Time::currentTimeMillis() + juce::jmax (0, milliseconds);
-    do
+    // Every waiting message first, as runDispatchLoopUntil does.
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+        if (juce::Time::getMillisecondCounterHiRes() - start >= (double) milliseconds)
+            return;
+
+    if (milliseconds <= 0)
+        return;
+
+    // Then sleep in the loop's own wait (poll on its sockets and the plug-in's) until the time is
+    // up. A thread of its own posts a message at the end, so the wait ends on time without a
+    // timer, which may be the very callback this pump runs inside.
+    const auto end = start + (double) milliseconds;
+    std::atomic<bool> done { false };
+    juce::WaitableEvent finished;
+    std::thread waker ([&]
     {
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    } while (juce::Time::currentTimeMillis() < end);
+        for (;;)
+        {
+            const auto left = end - juce::Time::getMillisecondCounterHiRes();
+            if (left <= 0.0 || done.load())
+                break;
+            finished.wait (juce::jmax (1.0, left));
+        }
+        if (! done.load())
+            juce::MessageManager::callAsync ([] {});
+    });
+
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        juce::dispatchNextMessageOnSystemQueue (false);
+
+    done = true;
+    finished.signal();
+    waker.join();
 }
 
 juce::String vst3ParamIdFor (const juce::String& parameterId)
