@@ -38,6 +38,19 @@ int distinctColours (const juce::Image& picture)
     return (int) colours.size();
 }
 
+/** Whether two pictures have the same size and pixels. */
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+        return false;
+    const juce::Image::BitmapData p (a, juce::Image::BitmapData::readOnly), q (b, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (p.getPixelColour (x, y) != q.getPixelColour (x, y))
+                return false;
+    return true;
+}
+
 bool parseSize (const juce::String& text, juce::Point<int>& size)
 {
     const auto parts = juce::StringArray::fromTokens (text.toLowerCase(), "x", "");
@@ -207,16 +220,21 @@ int runEditor (const CommandLine& args)
         if (cycle == options.cycles - 1 && out.isNotEmpty())
         {
             // The plug-in paints its view on the run loop the host lends it, in its own time: a
-            // busy machine may still show the empty window. Wait up to 5 s for the first paint.
-            // X keeps no pixels of a covered window: raise it over any window opened since, and
-            // let it repaint what was covered.
+            // busy machine may still show the empty or a half-painted window. Wait up to 5 s for
+            // two reads 100 ms apart that show the same painted picture (a view that moves all the
+            // time gives the last read). X keeps no pixels of a covered window: raise it over any
+            // window opened since, and let it repaint what was covered.
             editor->toFront (false);
             pumpMessages (150);
             picture = captureWindow (*editor);
-            for (int wait = 0; wait < 50 && (! picture.isValid() || distinctColours (picture) < 2); ++wait)
+            for (int wait = 0; wait < 50; ++wait)
             {
                 pumpMessages (100);
-                picture = captureWindow (*editor);
+                auto again = captureWindow (*editor);
+                const bool settled = again.isValid() && distinctColours (again) >= 2 && samePixels (again, picture);
+                picture = std::move (again);
+                if (settled)
+                    break;
             }
         }
 
