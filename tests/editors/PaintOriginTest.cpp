@@ -2,29 +2,13 @@
 // with the component's top-left pixel, a repaint that holds that pixel reaches it alone, and the
 // component paints as it would without the hook, moved, scaled and faded as well.
 #include "editors/PaintOrigin.h"
+#include "tests/kit/PaintCounting.h"
 
 #include <gtest/gtest.h>
 
-#include <vector>
 
 namespace
 {
-/** Stands for the window: keeps every area that reaches it, in its own pixels. */
-struct WindowAreas : juce::CachedComponentImage
-{
-    WindowAreas (juce::Component& c, std::vector<juce::Rectangle<int>>& into) : owner (c), areas (into) {}
-    void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, false); }
-    bool invalidateAll() override { return invalidate (owner.getLocalBounds()); }
-    bool invalidate (const juce::Rectangle<int>& area) override
-    {
-        areas.push_back (area);
-        return true;
-    }
-    void releaseResources() override {}
-    juce::Component& owner;
-    std::vector<juce::Rectangle<int>>& areas;
-};
-
 /** A diagonal stroke and a text: what the renderer shades by where it paints. */
 struct SlopedPainting : juce::Component
 {
@@ -54,18 +38,19 @@ protected:
         grandchild.setBounds (5, 6, 20, 10);
         window.setVisible (true);
         ombrel::PaintOrigin::attach (editor);
-        window.setCachedComponentImage (new WindowAreas (window, areas));
-        areas.clear();
+        // Stands for the window, which gets every area the components ask for.
+        areas = &kit_testing::AreaLog::attach (window).areas;
+        areas->clear();
     }
 
     /** The areas that reached the window, sorted. */
     juce::StringArray reached()
     {
         juce::StringArray texts;
-        for (const auto& area : areas)
+        for (const auto& area : *areas)
             texts.add (area.toString());
         texts.sort (false);
-        areas.clear();
+        areas->clear();
         return texts;
     }
 
@@ -73,7 +58,7 @@ protected:
 
     juce::Component window, editor, beside;
     SlopedPainting child, grandchild;
-    std::vector<juce::Rectangle<int>> areas;
+    std::vector<juce::Rectangle<int>>* areas = nullptr;
 };
 
 TEST_F (PaintOriginTest, ARepaintInsideTheComponentAlsoAsksForItsCorner)

@@ -3,10 +3,10 @@
 #include "editors/vantrel/VantrelEditor.h"
 #include "tests/MessagePump.h"
 #include "tests/editors/vantrel/ProductFixture.h"
+#include "tests/kit/PaintCounting.h"
 
 #include <algorithm>
 #include <map>
-#include <vector>
 
 namespace
 {
@@ -21,22 +21,6 @@ struct RepaintCount : juce::CachedComponentImage
     void releaseResources() override {}
     juce::Component& owner;
     int count = 0;
-};
-
-/** The host's window around the editor: keeps every area that reaches it, in its own pixels. */
-struct WindowAskedAreas : juce::CachedComponentImage
-{
-    explicit WindowAskedAreas (juce::Component& c) : owner (c) {}
-    void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, false); }
-    bool invalidateAll() override { return invalidate (owner.getLocalBounds()); }
-    bool invalidate (const juce::Rectangle<int>& area) override
-    {
-        areas.push_back (area);
-        return true;
-    }
-    void releaseResources() override {}
-    juce::Component& owner;
-    std::vector<juce::Rectangle<int>> areas;
 };
 
 class TickRepaints : public producttesting::ProductFixture
@@ -134,9 +118,9 @@ TEST_F (TickRepaints, TheWindowIsAskedForNothingAtRestAndForTheEditorsCornerWith
     for (const float windowScale : { 1.0f, 1.5f })
     {
         SCOPED_TRACE (windowScale);
+        // The host's window around the editor, which gets every area the editor asks for.
         juce::Component window;
-        auto* asked = new WindowAskedAreas (window);
-        window.setCachedComponentImage (asked);
+        auto* asked = &kit_testing::AreaLog::attach (window);
         window.addAndMakeVisible (*editor);
         editor->setScaleFactor (windowScale);
         editor->setTopLeftPosition (0, 0);
