@@ -1,5 +1,6 @@
 #include "editors/EditorBase.h"
 
+#include "editors/PaintOrigin.h"
 #include "framework/AudioFiles.h"
 #include "framework/BaseProcessor.h"
 #include "framework/ProductConstants.h"
@@ -29,6 +30,8 @@ EditorBase::EditorBase (BaseProcessor& processorToUse)
       randomBar (processorToUse)
 {
     setOpaque (true);
+    // Every paint of the window starts at the editor's top-left, as a full paint does.
+    PaintOrigin::attach (*this);
     setLookAndFeel (&lookAndFeel);
     addAndMakeVisible (presetBar);
     addAndMakeVisible (randomBar);
@@ -96,8 +99,8 @@ void EditorBase::paint (juce::Graphics& g)
     const float px = g.getInternalContext().getPhysicalPixelScaleFactor();
     if (getWidth() > largest.x || getHeight() > largest.y || ! (px > 0.0f && px <= 4.0f))
         paintBehind (g);
-    else
-        layers.draw (g, (float) getWidth(), (float) getHeight(), { getScale(), contentLayerKey() }, paintBehind);
+    else if (layers.draw (g, (float) getWidth(), (float) getHeight(), { getScale(), contentLayerKey() }, paintBehind))
+        repaint();
     paintContent (g, getContentArea());
 }
 

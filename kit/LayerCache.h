@@ -39,6 +39,10 @@ struct LayerPlacement
 juce::RectangleList<int> translucentCorners (const juce::Image& image, const LayerPlacement& placement, juce::Path& restArea,
                                              juce::Path& cornerArea);
 
+/** Whether the context's clip holds all of these device pixels (false for contexts whose clip
+    is unknown or not made of rectangles). */
+bool clipHolds (juce::Graphics& g, juce::Rectangle<int> devicePixels);
+
 /** A still layer of a view or editor kept as an image of device pixels and copied onto them
     1:1, never resampled.
 
@@ -71,9 +75,13 @@ public:
     explicit LayerCache (bool opaqueLayer = false, Keep keeping = Keep::onceStill) : opaque (opaqueLayer), keep (keeping) {}
 
     /** Draws the layer over (0, 0, width, height) with paint (graphics), which paints it in the
-        layer's own coordinates. */
+        layer's own coordinates. Returns true when the owner should repaint the whole layer once:
+        this draw painted it straight because its key changed, or kept it while the clip held
+        only part of it. A kept layer's pixels may differ from a straight paint's by a few levels
+        (the image's coordinates round otherwise), so what shows of the layer after a change is
+        always its kept image, wherever the earlier paints' clips fell. */
     template <typename Painter>
-    void draw (juce::Graphics& g, float width, float height, const Key& key, Painter&& paint)
+    bool draw (juce::Graphics& g, float width, float height, const Key& key, Painter&& paint)
     {
         const bool still = keep == Keep::atOnce || previousKey == key;
         previousKey = key;
@@ -81,25 +89,29 @@ public:
         if (! placement || ! fitsLimit (*placement))
         {
             paint (g);
-            return;
+            return false;
         }
         if (! (placed && placed->sameGeometry (*placement) && imageKey == key))
         {
             if (! still)
             {
+                // Kept at the next draw, which then covers the whole layer.
                 paint (g);
-                return;
+                return true;
             }
             paintImage (*placement, paint);
             imageKey = key;
+            keptInPart = ! clipHolds (g, placement->pixels);
         }
+        else
+            keptInPart = false;
         placed = placement;
 
         if (corners.isEmpty())
         {
             g.setOpacity (1.0f);
             drawOnDevicePixels (g, placement->device, image, placement->pixels.getPosition());
-            return;
+            return keptInPart;
         }
         if (cornersOnPixelEdges)
         {
@@ -114,7 +126,7 @@ public:
             juce::Graphics::ScopedSaveState saved (g);
             if (g.reduceClipRegion (corners))
                 paint (g);
-            return;
+            return keptInPart;
         }
         // Clipped along whole device pixels, so the copy and the corners never overlap.
         {
@@ -129,6 +141,7 @@ public:
             if (! g.isClipEmpty())
                 paint (g);
         }
+        return keptInPart;
     }
 
     /** Whether the image holds the layer of this key. */
@@ -147,6 +160,8 @@ public:
     int redraws = 0;
 
 private:
+    bool keptInPart = false;
+
     bool fitsLimit (const LayerPlacement& p) const
     {
         return (size_t) p.pixels.getWidth() * (size_t) p.pixels.getHeight() * 4 <= maxBytes;

@@ -256,11 +256,12 @@ void LfoScope::paint (juce::Graphics& g)
 
     // The table shapes' curves stand still; the random shapes' follow the history.
     const bool fromTable = k < Lfo::sampleAndHold;
-    layer.draw (g, (float) getWidth(), (float) getHeight(), { k, d > 0.0f, s }, [this, k, d, fromTable] (juce::Graphics& l) {
-        paintGrid (l);
-        if (fromTable)
-            paintCurve (l, k, d > 0.0f);
-    });
+    if (layer.draw (g, (float) getWidth(), (float) getHeight(), { k, d > 0.0f, s }, [this, k, d, fromTable] (juce::Graphics& l) {
+            paintGrid (l);
+            if (fromTable)
+                paintCurve (l, k, d > 0.0f);
+        }))
+        repaint();
     if (! fromTable)
         paintCurve (g, k, d > 0.0f);
     if (d <= 0.0f)

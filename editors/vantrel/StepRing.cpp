@@ -218,7 +218,8 @@ void StepRing::paint (juce::Graphics& g)
         return;
 
     const float pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    ring.draw (g, w, h, { stepCount, s }, [this, w, h, s] (juce::Graphics& layer) { paintRing (layer, w, h, s); });
+    if (ring.draw (g, w, h, { stepCount, s }, [this, w, h, s] (juce::Graphics& layer) { paintRing (layer, w, h, s); }))
+        repaint();
 
     const float r = juce::jmin (w, h) / 2.0f - 16.0f * s;
     const float gate = views::clamp01 (processor.display.gateLevel.load (std::memory_order_relaxed));

@@ -219,9 +219,10 @@ void Wave::paintWave (juce::Graphics& g)
             layerPeaks = framePeaks;
             ++peakGeneration;
         }
-        layer.draw (g, (float) getWidth(), (float) getHeight(),
-                    { lanes, active, colour.getARGB(), s, source.peaks != nullptr, peakGeneration },
-                    [this, lanes, active] (juce::Graphics& l) { paintLanes (l, lanes, active, false); });
+        if (layer.draw (g, (float) getWidth(), (float) getHeight(),
+                        { lanes, active, colour.getARGB(), s, source.peaks != nullptr, peakGeneration },
+                        [this, lanes, active] (juce::Graphics& l) { paintLanes (l, lanes, active, false); }))
+            repaint();
     }
 
     for (const float p : currentMarkers())

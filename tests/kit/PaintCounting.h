@@ -30,6 +30,36 @@ private:
     int& count;
 };
 
+/** Keeps every area asked of a component to be repainted (or of its children, which it
+    contains), in its own pixels, and paints the component as it would without it. */
+class AreaLog : public juce::CachedComponentImage
+{
+public:
+    explicit AreaLog (juce::Component& c) : owner (c) {}
+
+    /** Installs one on the component, which owns it from now on. */
+    static AreaLog& attach (juce::Component& component)
+    {
+        auto* log = new AreaLog (component);
+        component.setCachedComponentImage (log);
+        return *log;
+    }
+
+    void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, false); }
+    bool invalidateAll() override { return invalidate (owner.getLocalBounds()); }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.push_back (area);
+        return true;
+    }
+    void releaseResources() override {}
+
+    std::vector<juce::Rectangle<int>> areas;
+
+private:
+    juce::Component& owner;
+};
+
 /** A view that counts its paints, its ticks and the repaints it asks for, and keeps the areas
     those repaints name. A paint may come from the window system too (an exposure, late and at
     any time on a busy display); a repaint the view asks for comes only from what it does, so

@@ -1,17 +1,15 @@
 // The product editor in a real window under X, at window scales 1, 1.5 and 2, through a scripted
 // run of what hosts and users do: after every change and the ticks that follow it, what the X
-// server shows of the window is a fresh full paint of the editor, the animated views included.
-// The window is read back through a composite pixmap of its own, so other windows on the display
-// cannot cover it. The first test is disabled while differences are left: the tips of chevrons
-// (the header's and the sample bar's arrow buttons, combo boxes' arrows; up to 25 apart) and a
-// few edge pixels of rounded boxes. JUCE's software renderer rasterises sloped edges in the
-// coordinates of the image a paint renders into, whose origin is the bounds of all the areas
-// repainted together, and its float rounding differs between power-of-two distances from that
-// origin: the same component painted alone, or with other areas, shades these pixels otherwise
-// than a full paint. The comparison's looser rule covers most of it. Run the disabled test with
-// --gtest_also_run_disabled_tests.
+// server shows of the window is a fresh full paint of the editor, the animated views included,
+// every pixel within 2 of it in each channel. The window is read back through a composite pixmap
+// of its own, so other windows on the display cannot cover it. The window paints its pending
+// areas into one image at their bounds, and JUCE's software renderer shades sloped edges and
+// places text by that image's origin; the editor shell's origin hook (ombrel::PaintOrigin) puts
+// the editor's corner in every paint, so a part repainted alone shows what a full paint shows.
 #include "editors/Knob.h"
+#include "editors/ParamButton.h"
 #include "editors/vantrel/VantrelEditor.h"
+#include "kit/ChoiceButtons.h"
 #include "tests/editors/vantrel/ProductFixture.h"
 #include "tests/kit/DesktopWindow.h"
 #include "tests/kit/MouseGestures.h"
@@ -134,7 +132,7 @@ private:
 
 struct Difference
 {
-    int pixels = 0; ///< pixels the fresh paint has nowhere near them
+    int pixels = 0;
     juce::Rectangle<int> bounds;
 };
 
@@ -143,14 +141,9 @@ int channelDistance (juce::Colour p, juce::Colour q)
     return juce::jmax (std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()), std::abs (p.getBlue() - q.getBlue()));
 }
 
-/** Pixels of the window that are more than 2 apart in a channel from the fresh paint at the same
-    place and at each of its four neighbours, and more than 12 apart at the same place, outside
-    the areas left out; a size that differs counts every pixel. JUCE's software renderer places
-    text on exact half pixels by where a repaint's area starts (its integer rounding ties to
-    even), one device pixel off a full paint, and shades a few pixels of thin strokes up to 11
-    apart; what a left-out repaint leaves (other text, another arc, a dimmed or lit control) is
-    further apart and matches no neighbour. */
-Difference compare (const juce::Image& shown, const juce::Image& painted, const juce::RectangleList<int>& leftOut)
+/** Pixels of the window more than 2 apart in a channel from the fresh paint at the same place;
+    a size that differs counts every pixel. */
+Difference compare (const juce::Image& shown, const juce::Image& painted)
 {
     Difference d;
     if (shown.getBounds() != painted.getBounds())
@@ -162,26 +155,17 @@ Difference compare (const juce::Image& shown, const juce::Image& painted, const 
     const juce::Image::BitmapData a (shown, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData b (painted, juce::Image::BitmapData::readOnly);
     jassert (a.pixelStride == 4 && b.pixelStride == 4);
-    const int w = shown.getWidth(), h = shown.getHeight();
-    // Blue, green and red in the bytes 0 to 2 of both images' pixels.
-    const auto distance = [] (const juce::uint8* p, const juce::uint8* q) {
-        return juce::jmax (std::abs (p[0] - q[0]), std::abs (p[1] - q[1]), std::abs (p[2] - q[2]));
-    };
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < shown.getHeight(); ++y)
     {
         const auto* p = a.getLinePointer (y);
         const auto* q = b.getLinePointer (y);
-        for (int x = 0; x < w; ++x, p += 4, q += 4)
-        {
-            if (distance (p, q) <= 12 || leftOut.containsPoint ({ x, y }))
-                continue;
-            const bool near = ((x > 0 && distance (p, q - 4) <= 2) || (x + 1 < w && distance (p, q + 4) <= 2)
-                                  || (y > 0 && distance (p, q - b.lineStride) <= 2) || (y + 1 < h && distance (p, q + b.lineStride) <= 2));
-            if (near)
-                continue;
-            ++d.pixels;
-            d.bounds = d.bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : d.bounds.getUnion ({ x, y, 1, 1 });
-        }
+        // Blue, green and red in the bytes 0 to 2 of both images' pixels.
+        for (int x = 0; x < shown.getWidth(); ++x, p += 4, q += 4)
+            if (juce::jmax (std::abs (p[0] - q[0]), std::abs (p[1] - q[1]), std::abs (p[2] - q[2])) > 2)
+            {
+                ++d.pixels;
+                d.bounds = d.bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : d.bounds.getUnion ({ x, y, 1, 1 });
+            }
     }
     return d;
 }
@@ -192,6 +176,7 @@ protected:
     void open (float windowScale)
     {
         scale = windowScale;
+        lastPainted = {};
         editor = std::make_unique<vantrel::VantrelEditor> (*processor);
         // The bottom right of the 2560 × 2048 display, away from other tests' windows.
         const auto size = (juce::Point<float> (952.0f, 776.0f) * scale).roundToInt();
@@ -214,31 +199,53 @@ protected:
         ProductFixture::TearDown();
     }
 
-    /** Waits for two ticks after the change, then compares after each further tick until the
-        window shows a fresh full paint of the editor, for 2 s at most; a repaint left out never
-        gets there. */
-    void expectShown (const juce::String& step)
+    /** What a step does to the editor's look. */
+    enum class Look
+    {
+        changes, ///< the ticks after the step bring a fresh paint unlike the last step's
+        mayStay  ///< the step may leave the look as it was, or change it late
+    };
+
+    /** Compares after each tick, from the first after the change, until the window shows a fresh
+        full paint of the editor, for 2 s at most; a repaint left out never gets there. A step
+        whose look changes is compared once the fresh paint differs from the last step's (the
+        ticks have brought the change); one whose look may stay, from the second tick on. */
+    void expectShown (const juce::String& step, Look look = Look::changes)
     {
         SCOPED_TRACE (step.toStdString());
         const auto waitTicks = [this] (int count) {
             const int ticks = editor->getTicks();
             return testsupport::pumpUntil ([&] { return editor->getTicks() >= ticks + count; }, 10000);
         };
-        ASSERT_TRUE (waitTicks (2));
+        ASSERT_TRUE (waitTicks (look == Look::changes ? 1 : 2));
         Difference last;
         juce::Image shown, painted;
+        bool unchanged = false;
         // A window of a new size takes the X server longer than a few ticks.
         const auto start = juce::Time::getMillisecondCounter();
         for (;;)
         {
-            shown = reader->read();
             painted = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale).convertedToFormat (juce::Image::ARGB);
-            last = compare (shown, painted, {});
-            if (last.pixels == 0)
-                return;
+            unchanged = look == Look::changes && lastPainted.isValid() && compare (painted, lastPainted).pixels == 0;
+            if (! unchanged)
+            {
+                shown = reader->read();
+                last = compare (shown, painted);
+                if (last.pixels == 0)
+                {
+                    lastPainted = painted;
+                    return;
+                }
+            }
             if (juce::Time::getMillisecondCounter() - start > 2000)
                 break;
             ASSERT_TRUE (waitTicks (1));
+        }
+        lastPainted = painted;
+        if (unchanged)
+        {
+            ADD_FAILURE() << "the editor's fresh paint at window scale " << scale << " never showed the change";
+            return;
         }
         ADD_FAILURE() << last.pixels << " pixels differ at window scale " << scale << " within " << last.bounds.toString() << " (shown "
                       << shown.getBounds().toString() << ", painted " << painted.getBounds().toString() << ")";
@@ -274,19 +281,53 @@ protected:
         p.endChangeGesture();
     }
 
-    /** A new normalised value for every parameter of the product, one after another. */
-    void automateEveryParameter (float shift)
+    /** The parameter's normalised value moved on by the shift, wrapped round; a parameter of a
+        few steps moves on by at least one step. */
+    static float shifted (const juce::RangedAudioParameter& p, float shift)
     {
-        for (auto* p : processor->getParameters())
+        const int steps = p.getNumSteps();
+        if (steps > 1 && steps < 100)
         {
-            auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
-            const int steps = ranged->getNumSteps();
-            const float step = steps > 1 && steps < 100 ? 1.0f / (float) (steps - 1) : 0.37f;
-            float value = ranged->getValue() + juce::jmax (step, shift);
-            if (value > 1.0f)
-                value -= 1.0f;
-            automate (ranged->getParameterID(), value);
-            expectShown ("automate " + ranged->getParameterID());
+            const int last = steps - 1;
+            const int by = juce::jmax (1, juce::roundToInt (shift * (float) last));
+            return (float) ((juce::roundToInt (p.getValue() * (float) last) + by) % steps) / (float) last;
+        }
+        const float value = p.getValue() + shift;
+        return value > 1.0f ? value - 1.0f : value;
+    }
+
+    /** The kind of control that shows a parameter; the zone's edges and the source have theirs
+        in a view and the source bar. */
+    juce::String controlKind (const juce::String& id)
+    {
+        auto* control = editor->findComponent (id);
+        if (dynamic_cast<ombrel::Knob*> (control) != nullptr)
+            return "knob";
+        if (dynamic_cast<ombrel::ParamButton*> (control) != nullptr)
+            return "switch";
+        if (dynamic_cast<rv::ChoiceButtons*> (control) != nullptr)
+            return "choice row";
+        if (dynamic_cast<juce::ComboBox*> (control) != nullptr)
+            return "combo box";
+        return control == nullptr ? "view or bar" : "other";
+    }
+
+    /** A new normalised value for a share of the product's parameters, one after another: every
+        third one from the given one, and the first of each kind of control. The shares 0, 1 and
+        2 together reach every parameter, and each share every kind. */
+    void automateShare (int share, float shift)
+    {
+        juce::StringArray kindsDone;
+        const auto& parameters = processor->getParameters();
+        for (int i = 0; i < parameters.size(); ++i)
+        {
+            auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]);
+            const auto kind = controlKind (ranged->getParameterID());
+            if (i % 3 != share && kindsDone.contains (kind))
+                continue;
+            kindsDone.addIfNotAlreadyThere (kind);
+            automate (ranged->getParameterID(), shifted (*ranged, shift));
+            expectShown ("automate " + ranged->getParameterID() + " (" + kind + ")");
         }
     }
 
@@ -308,25 +349,30 @@ protected:
     juce::Point<int> onScreen (juce::Component& c, juce::Point<int> local) { return c.localPointToGlobal (local); }
 
     float scale = 1.0f;
+    /** The fresh paint the last step ended with. */
+    juce::Image lastPainted;
     std::unique_ptr<vantrel::VantrelEditor> editor;
     std::unique_ptr<HostWindow> window;
     std::unique_ptr<WindowReader> reader;
 };
 
-TEST_F (OnScreenPixels, DISABLED_TheWindowShowsAFreshPaintAfterEveryChange)
+TEST_F (OnScreenPixels, TheWindowShowsAFreshPaintAfterEveryChange)
 {
     ASSERT_TRUE (kit_testing::hasDisplay()) << "run under an X display (xvfb-run)";
     processor->prepareToPlay (48000.0, 512);
 
-    for (const float windowScale : { 1.0f, 1.5f, 2.0f })
+    const float windowScales[] = { 1.0f, 1.5f, 2.0f };
+    for (int share = 0; share < 3; ++share)
     {
+        const float windowScale = windowScales[share];
         SCOPED_TRACE ("window scale " + juce::String (windowScale).toStdString());
         open (windowScale);
         ASSERT_TRUE (reader->isValid()) << "the composite extension of the X server";
-        expectShown ("opened");
+        expectShown ("opened", Look::mayStay);
 
-        // Every parameter through the host: knobs, switches, choice rows, combo boxes.
-        automateEveryParameter (0.3f);
+        // Parameters through the host, a third of them at each scale, every kind of control at
+        // every scale: knobs, switches, choice rows, combo boxes, the zone view, the source bar.
+        automateShare (share, 0.3f);
 
         // LFO modulation on the filter and volume rings while the host processes.
         setLive (false);
@@ -365,9 +411,9 @@ TEST_F (OnScreenPixels, DISABLED_TheWindowShowsAFreshPaintAfterEveryChange)
         loadAndWait ({});
         expectShown ("sample cleared");
         processor->loadSampleFile (libraryFile ("Drums/snare.wav"), true);
-        expectShown ("sample appearing");
+        expectShown ("sample appearing", Look::mayStay);
         ASSERT_TRUE (samplefixtures::waitForLoader());
-        expectShown ("sample appeared");
+        expectShown ("sample appeared", Look::mayStay);
 
         // Programs, undo, redo, Random.
         for (const int program : { 3, 7, 0 })
@@ -402,7 +448,7 @@ TEST_F (OnScreenPixels, DISABLED_TheWindowShowsAFreshPaintAfterEveryChange)
         testsupport::pumpUntil ([] { return ! juce::ModifierKeys::currentModifiers.isAltDown(); }, 2000);
         expectShown ("alt up");
         kit_testing::movePointer ({ 0, 0 });
-        expectShown ("pointer gone");
+        expectShown ("pointer gone", Look::mayStay);
 
         // The host automating one knob 1,000 times a second from a thread of its own.
         {
@@ -419,13 +465,13 @@ TEST_F (OnScreenPixels, DISABLED_TheWindowShowsAFreshPaintAfterEveryChange)
             stop = true;
             host.join();
         }
-        expectShown ("automation at 1000 a second");
+        expectShown ("automation at 1000 a second", Look::mayStay);
 
         // Hidden and shown again.
         window->setVisible (false);
         testsupport::pumpMessages (50);
         window->setVisible (true);
-        expectShown ("shown again");
+        expectShown ("shown again", Look::mayStay);
 
         close();
     }

@@ -3,7 +3,9 @@
 #include "editors/vantrel/VantrelEditor.h"
 #include "tests/MessagePump.h"
 #include "tests/editors/vantrel/ProductFixture.h"
+#include "tests/kit/PaintCounting.h"
 
+#include <algorithm>
 #include <map>
 
 namespace
@@ -109,6 +111,38 @@ TEST_F (TickRepaints, AChangeRepaintsTheControlsItReachesOnly)
         testsupport::setParam (*processor, c.id, processor->getParameterTree().getParameter (c.id)->convertFrom0to1 (c.value));
         ticks (3);
         EXPECT_EQ (repainted().joinIntoString (" "), c.shown);
+    }
+}
+TEST_F (TickRepaints, TheWindowIsAskedForNothingAtRestAndForTheEditorsCornerWithAChange)
+{
+    for (const float windowScale : { 1.0f, 1.5f })
+    {
+        SCOPED_TRACE (windowScale);
+        // The host's window around the editor, which gets every area the editor asks for.
+        juce::Component window;
+        auto* asked = &kit_testing::AreaLog::attach (window);
+        window.addAndMakeVisible (*editor);
+        editor->setScaleFactor (windowScale);
+        editor->setTopLeftPosition (0, 0);
+        window.setSize (editor->getBoundsInParent().getRight(), editor->getBoundsInParent().getBottom());
+        window.setVisible (true);
+        ticks (3);
+        asked->areas.clear();
+
+        ticks (10);
+        EXPECT_EQ (asked->areas.size(), 0u);
+
+        testsupport::setParam (*processor, "reso", processor->getParameterTree().getParameter ("reso")->convertFrom0to1 (windowScale > 1.0f ? 0.27f : 0.81f));
+        ticks (3);
+        // The knob's own area and the editor's top-left pixel, which is the window's.
+        ASSERT_FALSE (asked->areas.empty());
+        const bool corner = std::any_of (asked->areas.begin(), asked->areas.end(), [] (auto a) { return a.contains (0, 0); });
+        const bool knob = std::any_of (asked->areas.begin(), asked->areas.end(), [&] (auto a) {
+            return a.intersects (editor->findComponent ("reso")->getBoundsInParent().transformedBy (editor->getTransform()));
+        });
+        EXPECT_TRUE (corner);
+        EXPECT_TRUE (knob);
+        window.removeChildComponent (editor.get());
     }
 }
 } // namespace

@@ -133,4 +133,38 @@ TEST (KeptLayer, ChangingKeysArePaintedStraightAndTheImageFollowsOnceStill)
     EXPECT_TRUE (cache.holds (2));
     EXPECT_EQ (painted, 3); // an opaque layer has no corners to paint again
 }
+TEST (KeptLayer, AsksForOneWholeRepaintAfterAChangeOrAKeepUnderPartOfIt)
+{
+    struct Draw
+    {
+        const char* what;
+        int key;
+        bool partClip; ///< the clip holds only the layer's left half
+        bool asks;
+    };
+    // In turn on one cache, as a view's paints come.
+    const Draw draws[] = {
+        { "first draw, straight", 1, false, true },
+        { "held still, kept over the whole layer", 1, false, false },
+        { "kept, drawn again", 1, true, false },
+        { "a new key, straight under part of it", 2, true, true },
+        { "held still, kept under part of it", 2, true, true },
+        { "the kept image over the whole layer", 2, false, false },
+        { "a new key, straight over all of it", 3, false, true },
+        { "kept over the whole layer", 3, false, false },
+    };
+    rv::LayerCache<int> cache;
+    for (const auto& d : draws)
+    {
+        SCOPED_TRACE (d.what);
+        bool asked = false;
+        Render::paint (40.0f, 30.0f, 1.5f, [&] (juce::Graphics& g) {
+            if (d.partClip)
+                g.reduceClipRegion (0, 0, 20, 30);
+            asked = cache.draw (g, 40.0f, 30.0f, d.key, [&] (juce::Graphics& l) { l.fillAll (juce::Colour (0xFF000000u + (juce::uint32) d.key)); });
+        });
+        EXPECT_EQ (asked, d.asks);
+    }
+}
+
 } // namespace
