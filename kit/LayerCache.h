@@ -81,7 +81,7 @@ public:
         (the image's coordinates round otherwise), so what shows of the layer after a change is
         always its kept image, wherever the earlier paints' clips fell. */
     template <typename Painter>
-    bool draw (juce::Graphics& g, float width, float height, const Key& key, Painter&& paint)
+    [[nodiscard]] bool draw (juce::Graphics& g, float width, float height, const Key& key, Painter&& paint)
     {
         const bool still = keep == Keep::atOnce || previousKey == key;
         previousKey = key;

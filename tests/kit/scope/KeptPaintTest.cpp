@@ -95,7 +95,7 @@ TEST_P (KeptLayer, DrawsWhatPaintingLeavesOnAnOpaqueBackdrop)
     {
         rv::LayerCache<int> cache;
         const auto throughCache = [&] {
-            return Render::paint (c.width, c.height, device, [&] (juce::Graphics& g) { cache.draw (g, c.width, c.height, 1, layerPaint); }, backdrop);
+            return Render::paint (c.width, c.height, device, [&] (juce::Graphics& g) { (void) cache.draw (g, c.width, c.height, 1, layerPaint); }, backdrop);
         };
         throughCache();
         throughCache(); // held still: painted into the image
@@ -118,7 +118,7 @@ TEST (KeptLayer, ChangingKeysArePaintedStraightAndTheImageFollowsOnceStill)
     int painted = 0;
     const auto draw = [&] (int key) {
         Render::paint (40.0f, 30.0f, 1.0f, [&] (juce::Graphics& g) {
-            cache.draw (g, 40.0f, 30.0f, key, [&] (juce::Graphics& l) {
+            (void) cache.draw (g, 40.0f, 30.0f, key, [&] (juce::Graphics& l) {
                 ++painted;
                 l.fillAll (juce::Colour (0xFF000000u + (juce::uint32) key));
             });
