@@ -74,6 +74,8 @@ void Wave::resized()
     const auto peaks = mostFramePeaks();
     framePeaks.reserve (peaks);
     layerPeaks.reserve (peaks);
+    // Overlapping columns are split into a few rectangles each.
+    markerColumns.ensureStorageAllocated (64);
 }
 
 bool Wave::rangeShown() const

@@ -22,7 +22,7 @@ public:
     Wave (WaveSource sourceToUse, Clock clockToUse);
 
     void paint (juce::Graphics& g) override;
-    /** Sizes the peak buffers for every lane count the width can show. */
+    /** Sizes the peak buffers for every lane count the width can show, and the markers' columns. */
     void resized() override;
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
