@@ -38,6 +38,9 @@ void KeptShape::fill (juce::Graphics& g, const juce::Path& path)
         if (bounds.isEmpty())
             return;
         table.emplace (bounds, path, t);
+        // Made with room for far more edges a row than an outline leaves: kept, and read on every
+        // fill, at the size it needs.
+        table->optimiseTable();
         madeFor = t;
     }
     else if (dx != 0.0f || dy != 0.0f)
