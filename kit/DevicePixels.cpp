@@ -1,5 +1,7 @@
 #include "kit/DevicePixels.h"
 
+#include <cstring>
+
 namespace rv
 {
 namespace
@@ -38,5 +40,33 @@ void drawOnDevicePixels (juce::Graphics& g, const DevicePixels& device, const ju
     juce::Graphics::ScopedSaveState saved (g);
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     g.drawImageTransformed (image, device.imageAt (origin));
+}
+
+bool copyOpaqueOnDevicePixels (juce::Graphics& g, const juce::Image& image, juce::Point<int> origin)
+{
+    using Rectangles = juce::RenderingHelpers::ClipRegions<juce::RenderingHelpers::SoftwareRendererSavedState>::RectangleListRegion;
+    auto* state = softwareRendererState (g);
+    if (state == nullptr || state->clip == nullptr || state->fillType.colour.getAlpha() != 0xFF || ! image.isValid()
+        || ! state->image.isValid() || state->image.getFormat() != image.getFormat())
+        return false;
+    const auto* clip = dynamic_cast<const Rectangles*> (state->clip.get());
+    if (clip == nullptr)
+        return false;
+
+    const juce::Image::BitmapData source (image, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData target (state->image, juce::Image::BitmapData::readWrite);
+    if (source.pixelStride != target.pixelStride)
+        return false;
+    // Blending an opaque pixel leaves exactly its own value, so a copy gives the same pixels.
+    const juce::Rectangle<int> area (origin.x, origin.y, image.getWidth(), image.getHeight());
+    const auto within = area.getIntersection ({ target.width, target.height });
+    for (const auto& r : clip->clip)
+    {
+        const auto rows = r.getIntersection (within);
+        for (int y = rows.getY(); y < rows.getBottom(); ++y)
+            std::memcpy (target.getPixelPointer (rows.getX(), y), source.getPixelPointer (rows.getX() - origin.x, y - origin.y),
+                         (size_t) rows.getWidth() * (size_t) source.pixelStride);
+    }
+    return true;
 }
 } // namespace rv

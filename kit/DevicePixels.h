@@ -46,4 +46,10 @@ struct DevicePixels
 /** Draws the image with its pixels on the device pixels from origin on, copied without
     resampling, at the context's opacity. */
 void drawOnDevicePixels (juce::Graphics& g, const DevicePixels& device, const juce::Image& image, juce::Point<int> origin);
+
+/** What drawOnDevicePixels gives for an image whose pixels are all opaque, at full opacity:
+    its rows copied onto the device pixels from origin on within the clip. Done only when the
+    context is the software renderer clipped by rectangles, drawing into pixels of the image's
+    format; false (nothing drawn) otherwise. */
+bool copyOpaqueOnDevicePixels (juce::Graphics& g, const juce::Image& image, juce::Point<int> origin);
 } // namespace rv

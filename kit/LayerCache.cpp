@@ -35,6 +35,7 @@ std::optional<LayerPlacement> LayerPlacement::of (juce::Graphics& g, float width
 
     LayerPlacement p;
     p.device = *device;
+    p.argbTarget = softwareRendererState (g)->image.getFormat() == juce::Image::ARGB;
     const auto area = device->toDevice ({ 0.0f, 0.0f, width, height });
     if (! (std::abs (area.getRight()) < 1.0e6f && std::abs (area.getBottom()) < 1.0e6f && std::abs (area.getX()) < 1.0e6f
            && std::abs (area.getY()) < 1.0e6f))

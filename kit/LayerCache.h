@@ -16,6 +16,9 @@ struct LayerPlacement
     juce::Rectangle<int> pixels;           ///< the device pixels the layer touches
     juce::AffineTransform toImage;         ///< the layer's coordinates to the image's pixels
     bool wholeLeft = true, wholeTop = true, wholeRight = true, wholeBottom = true; ///< edges on pixel edges
+    bool argbTarget = true;                ///< the context paints into pixels with alpha
+
+    bool onWholePixels() const noexcept { return wholeLeft && wholeTop && wholeRight && wholeBottom; }
 
     bool sameGeometry (const LayerPlacement& other) const noexcept
     {
@@ -57,7 +60,8 @@ bool clipHolds (juce::Graphics& g, juce::Rectangle<int> devicePixels);
     - The layer is opaque, or has translucent corners (a rounded outline's): those areas are
       painted again on every draw, clipped to them along device pixel edges, so the result
       never depends on what lay beneath when the image was made. A layer declared opaque is
-      kept without alpha where its edges lie on pixel edges.
+      kept without alpha where its edges lie on pixel edges and the context's pixels have
+      none. Where the edges lie on pixel edges the opaque rest is copied row by row.
     - The image is the view's own and lives with it; module-wide caches of images (backdrops,
       knob bodies) keep theirs in rv::KeptImages under the same byte budget.
 
@@ -110,7 +114,7 @@ public:
         if (corners.isEmpty())
         {
             g.setOpacity (1.0f);
-            drawOnDevicePixels (g, placement->device, image, placement->pixels.getPosition());
+            drawRest (g, *placement);
             return keptInPart;
         }
         if (cornersOnPixelEdges)
@@ -121,7 +125,7 @@ public:
                 for (const auto& corner : corners)
                     g.excludeClipRegion (corner);
                 g.setOpacity (1.0f);
-                drawOnDevicePixels (g, placement->device, image, placement->pixels.getPosition());
+                drawRest (g, *placement);
             }
             juce::Graphics::ScopedSaveState saved (g);
             if (g.reduceClipRegion (corners))
@@ -162,6 +166,14 @@ public:
 private:
     bool keptInPart = false;
 
+    /** The image outside the corners, whose pixels are opaque where the layer's edges lie on
+        pixel edges: copied then, else composited. */
+    void drawRest (juce::Graphics& g, const LayerPlacement& p)
+    {
+        if (! (p.onWholePixels() && copyOpaqueOnDevicePixels (g, image, p.pixels.getPosition())))
+            drawOnDevicePixels (g, p.device, image, p.pixels.getPosition());
+    }
+
     bool fitsLimit (const LayerPlacement& p) const
     {
         return (size_t) p.pixels.getWidth() * (size_t) p.pixels.getHeight() * 4 <= maxBytes;
@@ -170,8 +182,8 @@ private:
     template <typename Painter>
     void paintImage (const LayerPlacement& p, Painter& paint)
     {
-        const bool whole = p.wholeLeft && p.wholeTop && p.wholeRight && p.wholeBottom;
-        const auto format = opaque && whole ? juce::Image::RGB : juce::Image::ARGB;
+        // Into pixels with alpha an opaque layer is kept with alpha too, so that it can be copied.
+        const auto format = opaque && p.onWholePixels() && ! p.argbTarget ? juce::Image::RGB : juce::Image::ARGB;
         if (image.isNull() || image.getFormat() != format || image.getWidth() != p.pixels.getWidth()
             || image.getHeight() != p.pixels.getHeight())
             image = juce::Image (format, p.pixels.getWidth(), p.pixels.getHeight(), true, juce::SoftwareImageType());

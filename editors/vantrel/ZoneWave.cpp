@@ -145,10 +145,20 @@ std::optional<float> ZoneWave::valueOf (const juce::String& parameterID) const
     return std::nullopt;
 }
 
+ZoneWave::Plot ZoneWave::plot() const
+{
+    Plot p;
+    p.s = unit();
+    p.x0 = p.y0 = 3.0f * p.s;
+    p.width = juce::jmax ((float) getWidth() - 6.0f * p.s, 0.0f);
+    p.height = juce::jmax ((float) getHeight() - 6.0f * p.s, 0.0f);
+    return p;
+}
+
 float ZoneWave::positionAt (float x) const
 {
-    const float s = unit();
-    return juce::jlimit (0.0f, 1.0f, views::finiteOr ((x - 3.0f * s) / juce::jmax ((float) getWidth() - 6.0f * s, 1.0f), 0.0f));
+    const auto p = plot();
+    return juce::jlimit (0.0f, 1.0f, views::finiteOr ((x - p.x0) / juce::jmax (p.width, 1.0f), 0.0f));
 }
 
 void ZoneWave::tick (double dt)
@@ -179,15 +189,10 @@ void ZoneWave::tick (double dt)
     if (trails.size() > (size_t) maxTrails)
         trails.erase (trails.begin(), trails.end() - maxTrails);
 
-    double signature = (double) display.scopeWriteIndex.load (std::memory_order_relaxed)
-                       + (processor.getCurrentSample() != nullptr ? 0.5 : 0.0) + (live ? 0.25 : 0.0);
-    for (int i = 0; i < DisplayState::numHeads; ++i)
-        signature += (i + 1) * (double) views::finiteOr (display.headPosition[(size_t) i].load (std::memory_order_relaxed), 0.0f);
-
+    const auto now = readShown();
     // The zone's edges and the history length move without the engine running.
-    const bool sameSettings = startParameter.getValue() == shown.start && endParameter.getValue() == shown.end
-                              && historySeconds (historyValue) == shown.history;
-    if (! appended && trails.empty() && signature == lastSignature && sameSettings)
+    const bool sameSettings = now.start == shown.start && now.end == shown.end && now.history == shown.history;
+    if (! appended && trails.empty() && now.signature == lastSignature && sameSettings)
     {
         // The last trails went: what their final frame left is cleared.
         for (const auto& trail : previousTrails)
@@ -195,19 +200,14 @@ void ZoneWave::tick (double dt)
         region.repaintIn (*this);
         return;
     }
-    lastSignature = signature;
-    repaintChanges (readShown(), previousTrails);
+    lastSignature = now.signature;
+    repaintChanges (now, previousTrails);
 }
 
 ZoneWave::Shown ZoneWave::readShown() const
 {
     const auto& display = processor.display;
     Shown now;
-    for (size_t i = 0; i < now.heads.size(); ++i)
-    {
-        const float p = display.headPosition[i].load (std::memory_order_relaxed);
-        now.heads[i] = std::isfinite (p) && p >= 0.0f ? p : -1.0f;
-    }
     now.start = startParameter.getValue();
     now.end = endParameter.getValue();
     now.history = historySeconds (historyValue);
@@ -217,6 +217,13 @@ ZoneWave::Shown ZoneWave::readShown() const
     now.sample = sample;
     now.empty = ! now.live && sample == nullptr;
     now.valid = true;
+    now.signature = (double) now.writeIndex + (sample != nullptr ? 0.5 : 0.0) + (now.live ? 0.25 : 0.0);
+    for (size_t i = 0; i < now.heads.size(); ++i)
+    {
+        const float p = display.headPosition[i].load (std::memory_order_relaxed);
+        now.signature += (double) (i + 1) * (double) views::finiteOr (p, 0.0f);
+        now.heads[i] = std::isfinite (p) && p >= 0.0f ? p : -1.0f;
+    }
     return now;
 }
 
@@ -261,20 +268,20 @@ void ZoneWave::repaintChanges (const Shown& now, const std::vector<Trail>& befor
 
 juce::Rectangle<int> ZoneWave::trailBounds (const Trail& trail) const
 {
-    const float s = unit();
+    const auto plot = this->plot();
+    const float s = plot.s;
     if (! (trail.to >= 0.0f && trail.to <= 1.0f) || ! rv::isPaintableScale (s))
         return {};
-    const float x0 = 3.0f * s;
-    const float iw = juce::jmax ((float) getWidth() - 6.0f * s, 0.0f);
-    const float ih = juce::jmax ((float) getHeight() - 6.0f * s, 0.0f);
-    const float xt = x0 + trail.to * iw;
-    auto area = juce::Rectangle<float> (xt - 2.0f * s, 7.0f * s, 4.0f * s, juce::jmax (ih - 8.0f * s, 0.0f));
+    const float xt = plot.xAt (trail.to);
+    // The marker's glow is 4 s wide.
+    auto area = juce::Rectangle<float>::leftTopRightBottom (xt - 2.0f * s, plot.markerTop(), xt + 2.0f * s,
+                                                            juce::jmax (plot.markerBottom(), plot.markerTop()));
     if (trail.from >= 0.0f && trail.from <= 1.0f)
     {
         // The arc sinks by d at its middle; its glow is 3 s thick.
-        const float xf = x0 + trail.from * iw;
-        const float d = juce::jmin (std::abs (xt - xf) * 0.18f + 6.0f * s, 0.42f * ih);
-        const float y = 9.0f * s, edge = 1.5f * s + 1.0f;
+        const float xf = plot.xAt (trail.from);
+        const float d = plot.sink (xf, xt);
+        const float y = plot.arcY(), edge = 1.5f * s + 1.0f;
         area = area.getUnion (juce::Rectangle<float>::leftTopRightBottom (juce::jmin (xf, xt) - edge, y - edge, juce::jmax (xf, xt) + edge,
                                                                            y + juce::jmax (d, 0.0f) + edge));
     }
@@ -284,21 +291,22 @@ juce::Rectangle<int> ZoneWave::trailBounds (const Trail& trail) const
 
 juce::Rectangle<int> ZoneWave::markerBounds (float p) const
 {
-    const float s = unit();
+    const auto plot = this->plot();
+    const float s = plot.s;
     if (p < 0.0f || ! rv::isPaintableScale (s))
         return {};
-    const float x = 3.0f * s + juce::jlimit (0.0f, 1.0f, p) * juce::jmax ((float) getWidth() - 6.0f * s, 0.0f);
+    const float x = plot.xAt (juce::jlimit (0.0f, 1.0f, p));
     const float half = juce::jmax (2.0f * s, 0.5f);
     return juce::Rectangle<float>::leftTopRightBottom (x - half, 0.0f, x + half, (float) getHeight()).getSmallestIntegerContainer().expanded (1);
 }
 
 juce::Rectangle<int> ZoneWave::edgeBounds (float a, float b) const
 {
-    const float s = unit();
+    const auto plot = this->plot();
+    const float s = plot.s;
     if (! rv::isPaintableScale (s))
         return getLocalBounds();
-    const float W = juce::jmax ((float) getWidth() - 6.0f * s, 0.0f);
-    const float xa = 3.0f * s + juce::jlimit (0.0f, 1.0f, a) * W, xb = 3.0f * s + juce::jlimit (0.0f, 1.0f, b) * W;
+    const float xa = plot.xAt (juce::jlimit (0.0f, 1.0f, a)), xb = plot.xAt (juce::jlimit (0.0f, 1.0f, b));
     // The handle's circle is 6 s wide, its marker's glow 4 s.
     const float half = juce::jmax (3.0f * s, 0.5f);
     return juce::Rectangle<float>::leftTopRightBottom (juce::jmin (xa, xb) - half, 0.0f, juce::jmax (xa, xb) + half, (float) getHeight())
@@ -309,16 +317,13 @@ juce::Rectangle<int> ZoneWave::edgeBounds (float a, float b) const
 const juce::Path& ZoneWave::trailArc (const Trail& trail)
 {
     arc.clear();
-    const float s = unit();
-    if (! (trail.from >= 0.0f && trail.from <= 1.0f && trail.to >= 0.0f && trail.to <= 1.0f) || ! rv::isPaintableScale (s))
+    const auto plot = this->plot();
+    if (! (trail.from >= 0.0f && trail.from <= 1.0f && trail.to >= 0.0f && trail.to <= 1.0f) || ! rv::isPaintableScale (plot.s))
         return arc;
 
-    const float x0 = 3.0f * s;
-    const float iw = juce::jmax ((float) getWidth() - 6.0f * s, 0.0f);
-    const float ih = juce::jmax ((float) getHeight() - 6.0f * s, 0.0f);
-    const float xf = x0 + trail.from * iw, xt = x0 + trail.to * iw;
-    const float y = 9.0f * s;
-    const float d = juce::jmin (std::abs (xt - xf) * 0.18f + 6.0f * s, 0.42f * ih);
+    const float xf = plot.xAt (trail.from), xt = plot.xAt (trail.to);
+    const float y = plot.arcY();
+    const float d = plot.sink (xf, xt);
     arc.startNewSubPath (xf, y);
     arc.quadraticTo ((xf + xt) / 2.0f, y + 2.0f * d, xt, y);
     return arc;
@@ -375,20 +380,18 @@ ZoneWave::TrailStroke& ZoneWave::strokeOf (const Trail& trail, float pixelScale)
 
 void ZoneWave::paintTrails (juce::Graphics& g)
 {
-    const float s = unit();
+    const auto plot = this->plot();
+    const float s = plot.s;
     if (! rv::isPaintableScale (s))
         return;
 
     ++paintCount;
     const float pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const float x0 = 3.0f * s;
-    const float iw = juce::jmax ((float) getWidth() - 6.0f * s, 0.0f);
-    const float ih = juce::jmax ((float) getHeight() - 6.0f * s, 0.0f);
     for (const auto& trail : trails)
     {
         if (! (trail.to >= 0.0f && trail.to <= 1.0f))
             continue;
-        const float xt = x0 + trail.to * iw;
+        const float xt = plot.xAt (trail.to);
         const float v = 1.0f - trail.age / trailLife;
         // At the end of its life a trail's every alpha, its marker line's (0.8 v) the largest,
         // rounds to 0, and blending alpha 0 leaves every pixel as it was.
@@ -400,21 +403,21 @@ void ZoneWave::paintTrails (juce::Graphics& g)
         stroke.glowFill.fill (g, stroke.glow);
         g.setColour (trailColour.withAlpha (0.75f * v));
         stroke.coreFill.fill (g, stroke.core);
-        rv::scope::drawMarker (g, xt, 7.0f * s, 3.0f * s + ih - 4.0f * s, trailColour, s, 0.8f * v);
+        rv::scope::drawMarker (g, xt, plot.markerTop(), plot.markerBottom(), trailColour, s, 0.8f * v);
     }
 }
 
 void ZoneWave::paintEmptyState (juce::Graphics& g)
 {
-    const float s = unit();
+    const auto plot = this->plot();
+    const float s = plot.s;
     if (! rv::isPaintableScale (s))
         return;
 
     rv::paintScopeBackground (g, getLocalBounds().toFloat(), s);
 
-    const float x0 = 3.0f * s, y0 = 3.0f * s;
-    const float iw = juce::jmax ((float) getWidth() - 6.0f * s, 0.0f);
-    const float ih = juce::jmax ((float) getHeight() - 6.0f * s, 0.0f);
+    const float x0 = plot.x0, y0 = plot.y0;
+    const float iw = plot.width, ih = plot.height;
     const float cy = y0 + ih / 2.0f;
     const juce::String message = processor.isLoading() ? "Loading..." : "Drop a sample here or click to load";
 
@@ -474,7 +477,8 @@ void ZoneWave::mouseDown (const juce::MouseEvent& e)
     const float p = positionAt (e.position.x);
     const float start = startParameter.getValue(), end = endParameter.getValue();
     draggingZone = false;
-    const float margin = 10.0f * unit() / juce::jmax ((float) getWidth() - 6.0f * unit(), 1.0f);
+    const auto plot = this->plot();
+    const float margin = 10.0f * plot.s / juce::jmax (plot.width, 1.0f);
     if (start + margin < p && p < end - margin)
     {
         draggingZone = true;

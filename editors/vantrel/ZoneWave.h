@@ -7,6 +7,7 @@
 #include "kit/scope/Wave.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -73,11 +74,30 @@ private:
         std::array<float, DisplayState::numHeads> heads {};
         float start = 0.0f, end = 0.0f, history = 0.0f;
         int writeIndex = 0;
+        /** Changes when the heads, the live peaks, the sample's presence or the mode change. */
+        double signature = 0.0;
         bool live = false, empty = true, valid = false;
         std::weak_ptr<ombrel::SampleData> sample;
     };
 
+    /** Where the plot lies at the view's unit and size, and where trails and markers go in it. */
+    struct Plot
+    {
+        float s = 0.0f, x0 = 0.0f, y0 = 0.0f, width = 0.0f, height = 0.0f;
+
+        float xAt (float p) const noexcept { return x0 + p * width; }
+        /** The height the trails' arcs start and end at. */
+        float arcY() const noexcept { return 9.0f * s; }
+        /** How far an arc from xf to xt sinks at its middle. */
+        float sink (float xf, float xt) const noexcept { return juce::jmin (std::abs (xt - xf) * 0.18f + 6.0f * s, 0.42f * height); }
+        /** The vertical extent of a trail's marker. */
+        float markerTop() const noexcept { return 7.0f * s; }
+        float markerBottom() const noexcept { return y0 + height - 4.0f * s; }
+    };
+
+    Plot plot() const;
     static rv::scope::WaveSource makeSource (VantrelProcessor& processor, const Shown& shown);
+    /** Reads what a tick compares: each display value once. */
     Shown readShown() const;
     /** Repaints what differs between the shown state and now, the trails' bounds before and
         after the tick included (before: the given list's). */

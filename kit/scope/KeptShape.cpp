@@ -9,7 +9,8 @@ namespace rv::scope
 {
 namespace
 {
-bool isWhole (float v)
+/** Whether a move of the kept table by v device pixels is one of whole pixels it can make. */
+bool isWholePixelShift (float v)
 {
     return v == std::floor (v) && std::abs (v) < 1.0e6f;
 }
@@ -31,12 +32,15 @@ void KeptShape::fill (juce::Graphics& g, const juce::Path& path)
     const auto t = state->transform.getTransform();
     const float dx = t.getTranslationX() - madeFor.getTranslationX(), dy = t.getTranslationY() - madeFor.getTranslationY();
     const bool sameShape = t.mat00 == madeFor.mat00 && t.mat01 == madeFor.mat01 && t.mat10 == madeFor.mat10 && t.mat11 == madeFor.mat11;
-    if (! table.has_value() || ! sameShape || ! isWhole (dx) || ! isWhole (dy))
+    if (! table.has_value() || ! sameShape || ! isWholePixelShift (dx) || ! isWholePixelShift (dy))
     {
         const auto bounds = path.getBoundsTransformed (t).getSmallestIntegerContainer().expanded (1);
         if (bounds.isEmpty())
             return;
         table.emplace (bounds, path, t);
+        // Made with room for far more edges a row than an outline leaves: kept, and read on every
+        // fill, at the size it needs.
+        table->optimiseTable();
         madeFor = t;
     }
     else if (dx != 0.0f || dy != 0.0f)
@@ -45,8 +49,18 @@ void KeptShape::fill (juce::Graphics& g, const juce::Path& path)
         madeFor = t;
     }
 
-    if (! state->clip->getClipBounds().intersects (table->getMaximumBounds()))
+    const auto bounds = table->getMaximumBounds();
+    if (! state->clip->getClipBounds().intersects (bounds))
         return;
+    // Within one of the clip's rectangles clipping trims nothing: the kept table is filled as it is.
+    using Rectangles = juce::RenderingHelpers::ClipRegions<juce::RenderingHelpers::SoftwareRendererSavedState>::RectangleListRegion;
+    if (const auto* rectangles = dynamic_cast<const Rectangles*> (state->clip.get()); rectangles != nullptr && state->fillType.isColour())
+        for (const auto& r : rectangles->clip)
+            if (r.contains (bounds))
+            {
+                state->fillWithSolidColour (*table, state->fillType.colour.getPixelARGB(), false);
+                return;
+            }
     state->fillShape (*new juce::RenderingHelpers::SoftwareRendererSavedState::EdgeTableRegionType (*table), false);
 }
 } // namespace rv::scope

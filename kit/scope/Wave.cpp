@@ -74,6 +74,8 @@ void Wave::resized()
     const auto peaks = mostFramePeaks();
     framePeaks.reserve (peaks);
     layerPeaks.reserve (peaks);
+    // Overlapping columns are split into a few rectangles each.
+    markerColumns.ensureStorageAllocated (64);
 }
 
 bool Wave::rangeShown() const
@@ -196,9 +198,6 @@ void Wave::paintWave (juce::Graphics& g)
     if (! isPaintableScale (s))
         return;
 
-    const float x0 = 3.0f * s, y0 = 3.0f * s;
-    const float W = juce::jmax (0.0f, (float) getWidth() - 6.0f * s);
-    const float H = juce::jmax (0.0f, (float) getHeight() - 6.0f * s);
     const int lanes = drawnLanes();
     const int active = source.activeLane != nullptr ? source.activeLane() : -1;
 
@@ -219,19 +218,77 @@ void Wave::paintWave (juce::Graphics& g)
             layerPeaks = framePeaks;
             ++peakGeneration;
         }
-        if (layer.draw (g, (float) getWidth(), (float) getHeight(),
-                        { lanes, active, colour.getARGB(), s, source.peaks != nullptr, peakGeneration },
+        const LanesKey key { lanes, active, colour.getARGB(), s, source.peaks != nullptr, peakGeneration };
+        if (rangeShown() && paintOverRangeLayer (g, key, lanes, active, currentMarkers(), source.range()))
+            return;
+        if (layer.draw (g, (float) getWidth(), (float) getHeight(), key,
                         [this, lanes, active] (juce::Graphics& l) { paintLanes (l, lanes, active, false); }))
             repaint();
     }
 
-    for (const float p : currentMarkers())
-        drawMarker (g, x0 + clamp01 (p) * W, y0, y0 + H, playheadColour, s, 1.0f);
+    paintMarkers (g, currentMarkers());
+    if (rangeShown())
+        paintRange (g, source.range());
+}
 
-    if (! rangeShown())
-        return;
+void Wave::paintMarkers (juce::Graphics& g, const std::vector<float>& markers)
+{
+    const auto l = laneAt (0, 1);
+    for (const float p : markers)
+        drawMarker (g, l.x0 + clamp01 (p) * l.plotWidth, l.y0, l.y0 + l.plotHeight, playheadColour, l.s, 1.0f);
+}
 
-    const auto [start, end] = source.range();
+bool Wave::paintOverRangeLayer (juce::Graphics& g, const LanesKey& key, int lanes, int active, const std::vector<float>& markers,
+                                std::pair<float, float> range)
+{
+    // Clip rectangles then lie on whole device pixels, so the two parts neither overlap nor leave a gap.
+    const auto device = DevicePixels::of (g);
+    const auto whole = [] (float v) { return v == std::floor (v) && std::abs (v) < 1.0e6f; };
+    if (! device || ! whole (device->sx) || ! whole (device->sy) || ! whole (device->tx) || ! whole (device->ty))
+        return false;
+
+    const auto l = laneAt (0, 1);
+    // A marker's glow is 4 s wide, its line at least a pixel.
+    const float half = juce::jmax (2.0f * l.s, 0.5f);
+    markerColumns.clear();
+    for (const float p : markers)
+    {
+        const float x = l.x0 + clamp01 (p) * l.plotWidth;
+        markerColumns.add (juce::Rectangle<float>::leftTopRightBottom (x - half, l.y0, x + half, l.y0 + l.plotHeight)
+                               .getSmallestIntegerContainer()
+                               .expanded (1));
+    }
+
+    const float w = (float) getWidth(), h = (float) getHeight();
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        for (const auto& column : markerColumns)
+            g.excludeClipRegion (column);
+        if (! g.getInternalContext().isClipEmpty())
+            if (rangeLayer.draw (g, w, h, { key, range.first, range.second }, [this, lanes, active, range] (juce::Graphics& both) {
+                    paintLanes (both, lanes, active, false);
+                    paintRange (both, range);
+                }))
+                repaint();
+    }
+    if (markerColumns.isEmpty())
+        return true;
+    juce::Graphics::ScopedSaveState saved (g);
+    if (g.reduceClipRegion (markerColumns))
+    {
+        if (layer.draw (g, w, h, key, [this, lanes, active] (juce::Graphics& lanesLayer) { paintLanes (lanesLayer, lanes, active, false); }))
+            repaint();
+        paintMarkers (g, markers);
+        paintRange (g, range);
+    }
+    return true;
+}
+
+void Wave::paintRange (juce::Graphics& g, std::pair<float, float> range)
+{
+    const auto l = laneAt (0, 1);
+    const float s = l.s, x0 = l.x0, y0 = l.y0, W = l.plotWidth, H = l.plotHeight;
+    const auto [start, end] = range;
     const float a = x0 + clamp01 (start) * W, b = x0 + clamp01 (end) * W;
     g.setColour (rangeColour.withAlpha ((juce::uint8) 0x14));
     g.fillRect (juce::Rectangle<float> (a, y0, juce::jmax (b - a, 0.0f), H));

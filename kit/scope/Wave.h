@@ -22,7 +22,7 @@ public:
     Wave (WaveSource sourceToUse, Clock clockToUse);
 
     void paint (juce::Graphics& g) override;
-    /** Sizes the peak buffers for every lane count the width can show. */
+    /** Sizes the peak buffers for every lane count the width can show, and the markers' columns. */
     void resized() override;
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
@@ -71,6 +71,14 @@ private:
         withPlayhead), from framePeaks. */
     void paintLanes (juce::Graphics& g, int lanes, int active, bool withPlayhead);
     void paintPlayhead (juce::Graphics& g, const Lane& lane);
+    void paintMarkers (juce::Graphics& g, const std::vector<float>& markers);
+    void paintRange (juce::Graphics& g, std::pair<float, float> range);
+    using LanesKey = std::tuple<int, int, juce::uint32, float, bool, juce::uint32>;
+    /** The lanes with the range over them from one kept layer, and under the markers, which lie
+        between the two, the lanes' layer with the markers and the range painted over it. Only
+        where the context's pixels are whole multiples of the view's (false: nothing painted). */
+    bool paintOverRangeLayer (juce::Graphics& g, const LanesKey& key, int lanes, int active, const std::vector<float>& markers,
+                              std::pair<float, float> range);
 
     std::vector<float> peakBuffer;
     std::vector<float> framePeaks;  ///< every lane's peaks of this paint, lane after lane
@@ -78,8 +86,11 @@ private:
     std::vector<float> markerBuffer;
     juce::RectangleList<float> bars;
     juce::RectangleList<float> clippedBars;
+    juce::RectangleList<int> markerColumns;
     juce::uint32 peakGeneration = 0;
     // lanes, active lane, colour, unit, peaks shown, peak generation
-    LayerCache<std::tuple<int, int, juce::uint32, float, bool, juce::uint32>> layer;
+    LayerCache<LanesKey> layer;
+    // the same with the range's start and end
+    LayerCache<std::tuple<LanesKey, float, float>> rangeLayer;
 };
 } // namespace rv::scope
