@@ -3,7 +3,8 @@
 # nothing moving (no sample, no audio), and the busy case (a sample from tests/data restored by
 # --state, eight notes, jump 100 %, gate "1/16", both LFO depths 100 %, LFO 1 "S&H", audio in
 # real time), at window scales 1 and 2. Pin it to a free core:
-#   taskset -c 6 tools/bench/editor-cpu.sh [--runs N] [--seconds S]   (HOST= another jostrel-host)
+#   taskset -c 6 tools/bench/editor-cpu.sh [--runs N] [--seconds S]
+# (HOST= another jostrel-host, PLUGIN= another .vst3 bundle: the host's own by default)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -35,8 +36,11 @@ for n in 48 50 52 55 57 60 62 64; do notes+=(--note "$n:100:0:30"); done
 busy=(--state "$work/busy.state" --settle 1 --param jump=100 --param rate=1/16 --param l1depth=100 --param l2depth=100
       --param "l1shape=S&H" "${notes[@]}" --process --input sine:220)
 
+plugin=()
+if [ -n "${PLUGIN:-}" ]; then plugin=(--plugin "$PLUGIN"); fi
+
 cpu() {
-    xvfb-run -a -s "-screen 0 2560x2048x24" "$host" editor --seconds "$seconds" "$@" 2>/dev/null \
+    xvfb-run -a -s "-screen 0 2560x2048x24" "$host" editor "${plugin[@]}" --seconds "$seconds" "$@" 2>/dev/null \
         | sed -n 's/^editor.message_cpu_percent: \(.*\)/\1/p'
 }
 
