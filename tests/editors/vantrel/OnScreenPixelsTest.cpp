@@ -1,5 +1,5 @@
-// The product editor in a real window under X, at window scales 1, 1.5 and 2, through a scripted
-// run of what hosts and users do: after every change and the ticks that follow it, what the X
+// The product editor in a real window under X, at window scales 1, 1.5 and 2 (and a shorter run
+// at 0.6, 1.25 and 2.5), through a scripted run of what hosts and users do: after every change and the ticks that follow it, what the X
 // server shows of the window is a fresh full paint of the editor, the animated views included,
 // every pixel within 2 of it in each channel. The window is read back through a composite pixmap
 // of its own, so other windows on the display cannot cover it. The window paints its pending
@@ -199,6 +199,31 @@ protected:
         ProductFixture::TearDown();
     }
 
+    /** A fresh full paint of the editor at the window's scale: createComponentSnapshot's, but
+        where the scaled size is not whole, still at the window's scale (the snapshot stretches
+        the editor onto whole pixels), and without the last part-covered column and row. */
+    juce::Image freshPaint() const
+    {
+        const auto size = (editor->getLocalBounds().toFloat() * scale).getSmallestIntegerContainer();
+        juce::Image image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
+        {
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            editor->paintEntireComponent (g, true);
+        }
+        return wholePixels (image);
+    }
+
+    /** The image's pixels that the editor covers whole at the window's scale. */
+    juce::Image wholePixels (const juce::Image& image) const
+    {
+        const auto covered = editor->getLocalBounds().toFloat() * scale;
+        const juce::Rectangle<int> whole (0, 0, (int) std::floor (covered.getWidth() + 1.0e-3f), (int) std::floor (covered.getHeight() + 1.0e-3f));
+        if (! image.isValid() || image.getBounds() == whole || ! image.getBounds().contains (whole))
+            return image;
+        return image.getClippedImage (whole).createCopy();
+    }
+
     /** What a step does to the editor's look. */
     enum class Look
     {
@@ -225,11 +250,11 @@ protected:
         const auto start = juce::Time::getMillisecondCounter();
         for (;;)
         {
-            painted = editor->createComponentSnapshot (editor->getLocalBounds(), true, scale).convertedToFormat (juce::Image::ARGB);
+            painted = freshPaint();
             unchanged = look == Look::changes && lastPainted.isValid() && compare (painted, lastPainted).pixels == 0;
             if (! unchanged)
             {
-                shown = reader->read();
+                shown = wholePixels (reader->read());
                 last = compare (shown, painted);
                 if (last.pixels == 0)
                 {
@@ -489,6 +514,32 @@ TEST_F (OnScreenPixels, ResizesUpToTheLimitsShowAFreshPaint)
     {
         editor->setBoundsConstrained ({ 0, 0, size.x, size.y });
         expectShown ("size " + juce::String (size.x) + "x" + juce::String (size.y));
+    }
+}
+
+TEST_F (OnScreenPixels, TheSmallestLargestAndFractionalScalesShowAFreshPaint)
+{
+    ASSERT_TRUE (kit_testing::hasDisplay()) << "run under an X display (xvfb-run)";
+    processor->prepareToPlay (48000.0, 512);
+    // 2.5 gives 2380 × 1940, which still fits the display.
+    for (const float windowScale : { 0.6f, 1.25f, 2.5f })
+    {
+        SCOPED_TRACE ("window scale " + juce::String (windowScale).toStdString());
+        open (windowScale);
+        ASSERT_TRUE (reader->isValid());
+        expectShown ("opened", Look::mayStay);
+        automate ("cutoff", 0.2f);
+        expectShown ("automate cutoff");
+        automate ("l2depth", 1.0f);
+        process (3);
+        expectShown ("modulation");
+        loadAndWait (libraryFile ("loop.wav"));
+        expectShown ("sample loaded");
+        processor->setCurrentProgram (3);
+        expectShown ("program 3");
+        loadAndWait ({});
+        expectShown ("sample cleared");
+        close();
     }
 }
 
