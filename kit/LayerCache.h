@@ -42,10 +42,6 @@ struct LayerPlacement
 juce::RectangleList<int> translucentCorners (const juce::Image& image, const LayerPlacement& placement, juce::Path& restArea,
                                              juce::Path& cornerArea);
 
-/** Whether the context's clip holds all of these device pixels (false for contexts whose clip
-    is unknown or not made of rectangles). */
-bool clipHolds (juce::Graphics& g, juce::Rectangle<int> devicePixels);
-
 /** A still layer of a view or editor kept as an image of device pixels and copied onto them
     1:1, never resampled.
 
@@ -95,6 +91,7 @@ public:
             paint (g);
             return false;
         }
+        bool keptInPart = false;
         if (! (placed && placed->sameGeometry (*placement) && imageKey == key))
         {
             if (! still)
@@ -107,8 +104,6 @@ public:
             imageKey = key;
             keptInPart = ! clipHolds (g, placement->pixels);
         }
-        else
-            keptInPart = false;
         placed = placement;
 
         if (corners.isEmpty())
@@ -164,8 +159,6 @@ public:
     int redraws = 0;
 
 private:
-    bool keptInPart = false;
-
     /** The image outside the corners, whose pixels are opaque where the layer's edges lie on
         pixel edges: copied then, else composited. */
     void drawRest (juce::Graphics& g, const LayerPlacement& p)
