@@ -21,6 +21,22 @@ juce::RenderingHelpers::SoftwareRendererSavedState* softwareRendererState (juce:
     return renderer != nullptr ? &StateReader::of (*renderer) : nullptr;
 }
 
+const juce::RectangleList<int>* clipRectangles (juce::Graphics& g)
+{
+    using Rectangles = juce::RenderingHelpers::ClipRegions<juce::RenderingHelpers::SoftwareRendererSavedState>::RectangleListRegion;
+    auto* state = softwareRendererState (g);
+    if (state == nullptr || state->clip == nullptr)
+        return nullptr;
+    const auto* list = dynamic_cast<const Rectangles*> (state->clip.get());
+    return list != nullptr ? &list->clip : nullptr;
+}
+
+bool clipHolds (juce::Graphics& g, juce::Rectangle<int> devicePixels)
+{
+    const auto* clip = clipRectangles (g);
+    return clip != nullptr && clip->containsRectangle (devicePixels);
+}
+
 std::optional<DevicePixels> DevicePixels::of (juce::Graphics& g)
 {
     auto* state = softwareRendererState (g);
@@ -44,13 +60,10 @@ void drawOnDevicePixels (juce::Graphics& g, const DevicePixels& device, const ju
 
 bool copyOpaqueOnDevicePixels (juce::Graphics& g, const juce::Image& image, juce::Point<int> origin)
 {
-    using Rectangles = juce::RenderingHelpers::ClipRegions<juce::RenderingHelpers::SoftwareRendererSavedState>::RectangleListRegion;
     auto* state = softwareRendererState (g);
-    if (state == nullptr || state->clip == nullptr || state->fillType.colour.getAlpha() != 0xFF || ! image.isValid()
-        || ! state->image.isValid() || state->image.getFormat() != image.getFormat())
-        return false;
-    const auto* clip = dynamic_cast<const Rectangles*> (state->clip.get());
-    if (clip == nullptr)
+    const auto* clip = clipRectangles (g);
+    if (clip == nullptr || state->fillType.colour.getAlpha() != 0xFF || ! image.isValid() || ! state->image.isValid()
+        || state->image.getFormat() != image.getFormat())
         return false;
 
     const juce::Image::BitmapData source (image, juce::Image::BitmapData::readOnly);
@@ -60,7 +73,7 @@ bool copyOpaqueOnDevicePixels (juce::Graphics& g, const juce::Image& image, juce
     // Blending an opaque pixel leaves exactly its own value, so a copy gives the same pixels.
     const juce::Rectangle<int> area (origin.x, origin.y, image.getWidth(), image.getHeight());
     const auto within = area.getIntersection ({ target.width, target.height });
-    for (const auto& r : clip->clip)
+    for (const auto& r : *clip)
     {
         const auto rows = r.getIntersection (within);
         for (int y = rows.getY(); y < rows.getBottom(); ++y)

@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cmath>
 #include <optional>
 
 namespace rv
@@ -9,6 +10,12 @@ namespace rv
 /** The software renderer's current state, which its context keeps in a protected member, or
     null when the context is of another kind. */
 juce::RenderingHelpers::SoftwareRendererSavedState* softwareRendererState (juce::Graphics& g);
+
+/** The software renderer's clip in device pixels when it is made of rectangles, else null. */
+const juce::RectangleList<int>* clipRectangles (juce::Graphics& g);
+
+/** Whether the clip holds all of these device pixels (false where clipRectangles is null). */
+bool clipHolds (juce::Graphics& g, juce::Rectangle<int> devicePixels);
 
 /** Where a graphics context's own coordinates land on its device pixels: device = user × scale
     + offset on each axis. Known for JUCE's software renderer without rotation or shear, which
@@ -35,6 +42,9 @@ struct DevicePixels
     {
         return juce::AffineTransform::translation ((float) origin.x - tx, (float) origin.y - ty).scaled (1.0f / sx, 1.0f / sy);
     }
+
+    /** Whether a value is exactly a whole number of pixels, and small enough to be one. */
+    static bool isExactlyWhole (float v) noexcept { return v == std::floor (v) && std::abs (v) < 1.0e6f; }
 
     /** Whether a device coordinate lies on a pixel edge (within 1/256 of a pixel). */
     static bool isWhole (float deviceCoordinate) noexcept

@@ -17,16 +17,6 @@ int pixelEdge (float coordinate, bool start, bool& whole)
 }
 } // namespace
 
-bool clipHolds (juce::Graphics& g, juce::Rectangle<int> devicePixels)
-{
-    using Rectangles = juce::RenderingHelpers::ClipRegions<juce::RenderingHelpers::SoftwareRendererSavedState>::RectangleListRegion;
-    auto* state = softwareRendererState (g);
-    if (state == nullptr || state->clip == nullptr)
-        return false;
-    const auto* list = dynamic_cast<const Rectangles*> (state->clip.get());
-    return list != nullptr && list->clip.containsRectangle (devicePixels);
-}
-
 std::optional<LayerPlacement> LayerPlacement::of (juce::Graphics& g, float width, float height)
 {
     const auto device = DevicePixels::of (g);

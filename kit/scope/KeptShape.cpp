@@ -7,15 +7,6 @@
 
 namespace rv::scope
 {
-namespace
-{
-/** Whether a move of the kept table by v device pixels is one of whole pixels it can make. */
-bool isWholePixelShift (float v)
-{
-    return v == std::floor (v) && std::abs (v) < 1.0e6f;
-}
-} // namespace
-
 void KeptShape::fill (juce::Graphics& g, const juce::Path& path)
 {
     if (path.isEmpty())
@@ -32,7 +23,7 @@ void KeptShape::fill (juce::Graphics& g, const juce::Path& path)
     const auto t = state->transform.getTransform();
     const float dx = t.getTranslationX() - madeFor.getTranslationX(), dy = t.getTranslationY() - madeFor.getTranslationY();
     const bool sameShape = t.mat00 == madeFor.mat00 && t.mat01 == madeFor.mat01 && t.mat10 == madeFor.mat10 && t.mat11 == madeFor.mat11;
-    if (! table.has_value() || ! sameShape || ! isWholePixelShift (dx) || ! isWholePixelShift (dy))
+    if (! table.has_value() || ! sameShape || ! DevicePixels::isExactlyWhole (dx) || ! DevicePixels::isExactlyWhole (dy))
     {
         const auto bounds = path.getBoundsTransformed (t).getSmallestIntegerContainer().expanded (1);
         if (bounds.isEmpty())
@@ -53,9 +44,8 @@ void KeptShape::fill (juce::Graphics& g, const juce::Path& path)
     if (! state->clip->getClipBounds().intersects (bounds))
         return;
     // Within one of the clip's rectangles clipping trims nothing: the kept table is filled as it is.
-    using Rectangles = juce::RenderingHelpers::ClipRegions<juce::RenderingHelpers::SoftwareRendererSavedState>::RectangleListRegion;
-    if (const auto* rectangles = dynamic_cast<const Rectangles*> (state->clip.get()); rectangles != nullptr && state->fillType.isColour())
-        for (const auto& r : rectangles->clip)
+    if (const auto* rectangles = clipRectangles (g); rectangles != nullptr && state->fillType.isColour())
+        for (const auto& r : *rectangles)
             if (r.contains (bounds))
             {
                 state->fillWithSolidColour (*table, state->fillType.colour.getPixelARGB(), false);

@@ -243,7 +243,7 @@ bool Wave::paintOverRangeLayer (juce::Graphics& g, const LanesKey& key, int lane
 {
     // Clip rectangles then lie on whole device pixels, so the two parts neither overlap nor leave a gap.
     const auto device = DevicePixels::of (g);
-    const auto whole = [] (float v) { return v == std::floor (v) && std::abs (v) < 1.0e6f; };
+    const auto whole = DevicePixels::isExactlyWhole;
     if (! device || ! whole (device->sx) || ! whole (device->sy) || ! whole (device->tx) || ! whole (device->ty))
         return false;
 
