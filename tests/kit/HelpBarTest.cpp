@@ -406,6 +406,7 @@ std::function<bool (juce::Component*)> inside (juce::Component* component)
 TEST (HelpBarWindow, FollowsThePointerAndRestsWithoutRepainting)
 {
     ASSERT_TRUE (kit_testing::hasDisplay()) << "run under an X display (xvfb-run)";
+    const kit_testing::PointerLock pointer;
     Editor window;
     EXPECT_EQ (window.bar.getTimerInterval(), 50) << "it looks every 50 ms from its construction";
     // Far from the other tests' windows, which may be open on the same display at the same time.
@@ -445,6 +446,7 @@ TEST (HelpBarWindow, FollowsThePointerAndRestsWithoutRepainting)
 TEST (HelpBarWindow, TheValueFollowsTheHostUnderAStillPointer)
 {
     ASSERT_TRUE (kit_testing::hasDisplay()) << "run under an X display (xvfb-run)";
+    const kit_testing::PointerLock pointer;
     testsupport::FrameProcessor processor;
     auto& level = *processor.getParameter ("level");
     Editor window;

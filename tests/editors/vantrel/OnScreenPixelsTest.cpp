@@ -173,6 +173,8 @@ Difference compare (const juce::Image& shown, const juce::Image& painted)
 class OnScreenPixels : public producttesting::ProductFixture
 {
 protected:
+    const kit_testing::PointerLock pointer; // its windows fill the display's bottom right; the hover moves the pointer
+
     void open (float windowScale)
     {
         scale = windowScale;
@@ -461,6 +463,8 @@ TEST_F (OnScreenPixels, TheWindowShowsAFreshPaintAfterEveryChange)
         const auto over = [&] { return slider.isMouseOver(); };
         for (int attempt = 0; attempt < 20 && ! over(); ++attempt)
         {
+            // Tests running beside this one share the display: a window of theirs may lie over the knob.
+            window->toFront (false);
             kit_testing::movePointer (onScreen (slider, slider.getLocalBounds().getCentre() + juce::Point<int> (attempt % 2, 0)));
             testsupport::pumpUntil (over, 200);
         }
