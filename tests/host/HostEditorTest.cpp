@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <utility>
+
+#include <X11/Xlib.h> // after JUCE: its macros (None, Bool, Status) clash with JUCE's headers
 
 using hosttest::HostRun;
 
@@ -26,11 +31,6 @@ std::pair<int, int> pngSize (const juce::File& file)
     return { word (16), word (20) };
 }
 
-struct PictureCase
-{
-    const char* scale;
-    int width, height;
-};
 
 /** How many pixels of the picture inside the area (in the editor's units, at the scale) are
     brighter than a dark panel or backdrop. */
@@ -44,6 +44,12 @@ int brightPixels (const juce::Image& picture, juce::Rectangle<float> area, float
     return count;
 }
 
+struct PictureCase
+{
+    const char* scale;
+    int width, height;
+};
+
 /** The product editor's section frames (x, y, width) as its layout solves them. */
 struct Frame
 {
@@ -54,38 +60,97 @@ const Frame frames[] = { { "Gate", 12, 268, 304 },  { "LFO 1", 324, 268, 304 }, 
                          { "Reverb", 12, 626, 276 }, { "Zone", 296, 492, 276 },  { "Jump", 296, 626, 276 },  { "Filter", 580, 492, 360 },
                          { "Play", 580, 626, 216 },  { "Output", 804, 626, 136 } };
 
+/** Runs the editor command at the case's scale with a picture, and checks that the picture is
+    the whole editor: its size, each section's title in its frame, the gaps dark, the source bar. */
+void expectThePictureOfTheWholeEditor (const PictureCase& c)
+{
+    const auto png = hosttest::scratchDirectory().getChildFile (juce::String ("editor-") + c.scale + ".png");
+    const auto run = hosttest::runHost ({ "editor", "--scale", c.scale, "--settle", "0.3", "--seconds", "0.3", "--out",
+                                          png.getFullPathName().toStdString() });
+    ASSERT_TRUE (run.passed()) << run.output;
+    // The hosted window's size in pixels: the editor's, scaled.
+    EXPECT_EQ (run.number ("editor.width"), c.width);
+    EXPECT_EQ (run.number ("editor.height"), c.height);
+    EXPECT_EQ (run.get ("editor.image"), png.getFullPathName().toStdString());
+    EXPECT_EQ (pngSize (png), std::make_pair (c.width, c.height));
+    // Backdrop, header, controls and help bar: far from one flat colour.
+    EXPECT_GT (run.number ("editor.image_colours"), 100.0);
+    const auto picture = juce::ImageFileFormat::loadFrom (png);
+    ASSERT_TRUE (picture.isValid());
+    const float scale = (float) c.width / 952.0f;
+    // Each section's title in its frame's title row, the gaps between the frames dark.
+    for (const auto& frame : frames)
+    {
+        EXPECT_GT (brightPixels (picture, { frame.x + 12.0f, frame.y + 4.0f, 48.0f, 16.0f }, scale), 10) << frame.title;
+        EXPECT_EQ (brightPixels (picture, { frame.x - 6.0f, frame.y + 30.0f, 4.0f, 60.0f }, scale), 0) << frame.title;
+    }
+    // The source bar's texts inside (12, 48, 928, 40), nothing bright just below it.
+    EXPECT_GT (brightPixels (picture, { 12.0f, 48.0f, 928.0f, 40.0f }, scale), 200);
+    EXPECT_EQ (brightPixels (picture, { 12.0f, 89.0f, 928.0f, 6.0f }, scale), 0);
+    EXPECT_GE (run.number ("editor.display_hz"), 0.0) << "0 when the display names no rate (Xvfb)";
+    EXPECT_GE (run.number ("editor.message_cpu_percent"), 0.0);
+}
+
+/** Another program's white window over the display's top left, raised again every 10 ms while
+    it lives, as windows of other programs (or other tests on the same display) may lie. */
+class CoveringWindow
+{
+public:
+    CoveringWindow (unsigned width, unsigned height) : display (XOpenDisplay (nullptr))
+    {
+        if (display == nullptr)
+            return;
+        const auto screen = DefaultScreen (display);
+        XSetWindowAttributes attributes {};
+        attributes.override_redirect = True;
+        attributes.background_pixel = WhitePixel (display, screen);
+        Visual* parentsVisual = nullptr; // CopyFromParent
+        window = XCreateWindow (display, RootWindow (display, screen), 0, 0, width, height, 0, CopyFromParent, InputOutput,
+                                parentsVisual, CWOverrideRedirect | CWBackPixel, &attributes);
+        XMapRaised (display, window);
+        XSync (display, False);
+        raiser = std::thread ([this] {
+            while (! stop)
+            {
+                XRaiseWindow (display, window);
+                XSync (display, False);
+                std::this_thread::sleep_for (std::chrono::milliseconds (10));
+            }
+        });
+    }
+
+    ~CoveringWindow()
+    {
+        stop = true;
+        if (raiser.joinable())
+            raiser.join();
+        if (display != nullptr)
+            XCloseDisplay (display);
+    }
+
+    bool isShown() const { return window != 0; }
+
+private:
+    Display* display = nullptr;
+    ::Window window = 0;
+    std::atomic<bool> stop { false };
+    std::thread raiser;
+};
+
 TEST (HostEditor, ThePictureReadBackIsTheWholeEditor)
 {
-    const PictureCase cases[] = { { "1", 952, 776 }, { "2", 1904, 1552 } };
-    for (const auto& c : cases)
+    for (const auto& c : { PictureCase { "1", 952, 776 }, PictureCase { "2", 1904, 1552 } })
     {
         SCOPED_TRACE (std::string ("scale ") + c.scale);
-        const auto png = hosttest::scratchDirectory().getChildFile (juce::String ("editor-") + c.scale + ".png");
-        const auto run = hosttest::runHost ({ "editor", "--scale", c.scale, "--settle", "0.3", "--seconds", "0.3", "--out",
-                                              png.getFullPathName().toStdString() });
-        ASSERT_TRUE (run.passed()) << run.output;
-        // The hosted window's size in pixels: the editor's, scaled.
-        EXPECT_EQ (run.number ("editor.width"), c.width);
-        EXPECT_EQ (run.number ("editor.height"), c.height);
-        EXPECT_EQ (run.get ("editor.image"), png.getFullPathName().toStdString());
-        EXPECT_EQ (pngSize (png), std::make_pair (c.width, c.height));
-        // Backdrop, header, controls and help bar: far from one flat colour.
-        EXPECT_GT (run.number ("editor.image_colours"), 100.0);
-        const auto picture = juce::ImageFileFormat::loadFrom (png);
-        ASSERT_TRUE (picture.isValid());
-        const float scale = (float) c.width / 952.0f;
-        // Each section's title in its frame's title row, the gaps between the frames dark.
-        for (const auto& frame : frames)
-        {
-            EXPECT_GT (brightPixels (picture, { frame.x + 12.0f, frame.y + 4.0f, 48.0f, 16.0f }, scale), 10) << frame.title;
-            EXPECT_EQ (brightPixels (picture, { frame.x - 6.0f, frame.y + 30.0f, 4.0f, 60.0f }, scale), 0) << frame.title;
-        }
-        // The source bar's texts inside (12, 48, 928, 40), nothing bright just below it.
-        EXPECT_GT (brightPixels (picture, { 12.0f, 48.0f, 928.0f, 40.0f }, scale), 200);
-        EXPECT_EQ (brightPixels (picture, { 12.0f, 89.0f, 928.0f, 6.0f }, scale), 0);
-        EXPECT_GE (run.number ("editor.display_hz"), 0.0) << "0 when the display names no rate (Xvfb)";
-        EXPECT_GE (run.number ("editor.message_cpu_percent"), 0.0);
+        expectThePictureOfTheWholeEditor (c);
     }
+}
+
+TEST (HostEditor, AWindowOverTheEditorDoesNotShowInThePicture)
+{
+    const CoveringWindow cover (1200, 1000);
+    ASSERT_TRUE (cover.isShown());
+    expectThePictureOfTheWholeEditor ({ "1", 952, 776 });
 }
 
 TEST (HostEditor, TheSizeConstraintKeepsTheAspectWithinItsLimits)

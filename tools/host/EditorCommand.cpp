@@ -198,6 +198,10 @@ int runEditor (const CommandLine& args)
             editor->setScaleFactor ((float) options.scale);
         editor->setTopLeftPosition (0, 0);
         editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        const bool pictureWanted = cycle == options.cycles - 1 && out.isNotEmpty();
+        std::unique_ptr<WindowCapture> capture;
+        if (pictureWanted)
+            capture = std::make_unique<WindowCapture> (*editor);
         editor->setVisible (true);
         // The host window proposes the size; the view's size constraint answers it.
         if (options.hasSize)
@@ -217,20 +221,17 @@ int runEditor (const CommandLine& args)
 
         width = editor->getWidth();
         height = editor->getHeight();
-        if (cycle == options.cycles - 1 && out.isNotEmpty())
+        if (pictureWanted)
         {
             // The plug-in paints its view on the run loop the host lends it, in its own time: a
             // busy machine may still show the empty or a half-painted window. Wait up to 5 s for
             // two reads 100 ms apart that show the same painted picture (a view that moves all the
-            // time gives the last read). X keeps no pixels of a covered window: raise it over any
-            // window opened since, and let it repaint what was covered.
-            editor->toFront (false);
-            pumpMessages (150);
-            picture = captureWindow (*editor);
+            // time gives the last read).
+            picture = capture->read();
             for (int wait = 0; wait < 50; ++wait)
             {
                 pumpMessages (100);
-                auto again = captureWindow (*editor);
+                auto again = capture->read();
                 const bool settled = again.isValid() && distinctColours (again) >= 2 && samePixels (again, picture);
                 picture = std::move (again);
                 if (settled)
@@ -238,6 +239,7 @@ int runEditor (const CommandLine& args)
             }
         }
 
+        capture.reset();
         editor->removeFromDesktop();
         editor.reset();
         pumpMessages (20);

@@ -1,58 +1,30 @@
 #include "WindowCapture.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include <WindowPixels.h>
 
 namespace jhost
 {
-namespace
+WindowCapture::WindowCapture (juce::Component& component)
 {
-/** The 8-bit channel of a pixel under an X colour mask. */
-juce::uint8 channel (unsigned long pixel, unsigned long mask)
-{
-    if (mask == 0)
-        return 0;
-    int shift = 0;
-    while (((mask >> shift) & 1u) == 0)
-        ++shift;
-    const auto bits = mask >> shift;
-    return (juce::uint8) (((pixel & mask) >> shift) * 255u / bits);
+    if (auto* peer = component.getPeer())
+        pixels = std::make_unique<xwindow::WindowPixels> ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle());
 }
-} // namespace
 
-juce::Image captureWindow (juce::Component& component)
+WindowCapture::~WindowCapture() = default;
+
+juce::Image WindowCapture::read()
 {
-    auto* peer = component.getPeer();
-    if (peer == nullptr)
+    if (pixels == nullptr)
         return {};
-
-    auto* display = XOpenDisplay (nullptr);
-    if (display == nullptr)
+    const auto picture = pixels->read();
+    if (picture.argb.empty())
         return {};
-
-    const auto window = (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
-    juce::Image result;
-    XWindowAttributes attributes {};
-    XSync (display, False);
-    if (XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable)
-    {
-        // XGetImage fails (a BadMatch the host's handler ignores) for a window partly off screen.
-        if (auto* image = XGetImage (display, window, 0, 0, (unsigned int) attributes.width, (unsigned int) attributes.height,
-                                     AllPlanes, ZPixmap))
-        {
-            result = juce::Image (juce::Image::RGB, attributes.width, attributes.height, false);
-            juce::Image::BitmapData pixels (result, juce::Image::BitmapData::writeOnly);
-            for (int y = 0; y < attributes.height; ++y)
-                for (int x = 0; x < attributes.width; ++x)
-                {
-                    const auto p = XGetPixel (image, x, y);
-                    pixels.setPixelColour (x, y, juce::Colour (channel (p, image->red_mask), channel (p, image->green_mask),
-                                                               channel (p, image->blue_mask)));
-                }
-            XDestroyImage (image);
-        }
-    }
-    XCloseDisplay (display);
+    juce::Image result (juce::Image::RGB, picture.width, picture.height, false);
+    juce::Image::BitmapData out (result, juce::Image::BitmapData::writeOnly);
+    const auto* in = picture.argb.data();
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            out.setPixelColour (x, y, juce::Colour (*in++));
     return result;
 }
 } // namespace jhost

@@ -15,13 +15,14 @@
 #include "tests/kit/MouseGestures.h"
 #include "tests/kit/MovePointer.h"
 
+#include <WindowPixels.h>
+
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 #include <X11/Xlib.h> // after JUCE: its macros (None, Bool, Status) clash with JUCE's headers
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
-#include <X11/extensions/Xcomposite.h>
 #include <X11/keysym.h>
 
 namespace
@@ -59,75 +60,44 @@ private:
     juce::AudioProcessorEditor& editor;
 };
 
-/** A connection of its own to the X server that keeps the window's pixels in a pixmap (composite
-    redirection) and reads them back from it. */
+/** The window's pixels as the server keeps them off the screen (composite redirection), read
+    back through a connection of its own. */
 class WindowReader
 {
 public:
-    explicit WindowReader (juce::Component& window) : display (XOpenDisplay (nullptr))
+    explicit WindowReader (juce::Component& window)
     {
-        if (display == nullptr || window.getPeer() == nullptr)
-            return;
-        int event = 0, error = 0;
-        if (! XCompositeQueryExtension (display, &event, &error))
-            return;
-        handle = (::Window) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle();
-        XCompositeRedirectWindow (display, handle, CompositeRedirectAutomatic);
-        XSync (display, False);
+        if (auto* peer = window.getPeer())
+            pixels = std::make_unique<xwindow::WindowPixels> ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle());
     }
 
-    ~WindowReader()
-    {
-        if (display != nullptr)
-            XCloseDisplay (display);
-    }
+    bool isValid() const { return pixels != nullptr && pixels->isRedirected(); }
 
-    bool isValid() const { return handle != 0; }
-
-    /** What the server shows of the window now: RGB, the window's size. */
+    /** What the server shows of the window now: ARGB, the window's size. */
     juce::Image read()
     {
-        XWindowAttributes attributes {};
-        XSync (display, False);
-        if (handle == 0 || XGetWindowAttributes (display, handle, &attributes) == 0 || attributes.map_state != IsViewable)
+        const auto picture = pixels->read();
+        if (picture.argb.empty())
             return {};
-        const auto pixmap = XCompositeNameWindowPixmap (display, handle);
-        auto* image = XGetImage (display, pixmap, 0, 0, (unsigned) attributes.width, (unsigned) attributes.height, AllPlanes, ZPixmap);
-        XFreePixmap (display, pixmap);
-        if (image == nullptr)
-            return {};
-        juce::Image result;
-        // A pixmap's image names no masks; the window's 24-bit visual keeps red, green and blue in
-        // the bytes 2, 1 and 0 of each 32-bit pixel.
-        const bool standard = image->red_mask == 0xff0000 && image->green_mask == 0xff00 && image->blue_mask == 0xff;
-        const bool unnamed = image->red_mask == 0 && image->green_mask == 0 && image->blue_mask == 0;
-        if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst && (standard || unnamed))
-        {
-            result = juce::Image (juce::Image::ARGB, attributes.width, attributes.height, false);
-            juce::Image::BitmapData pixels (result, juce::Image::BitmapData::writeOnly);
-            for (int y = 0; y < attributes.height; ++y)
-            {
-                const auto* row = reinterpret_cast<const juce::uint32*> (image->data + y * image->bytes_per_line);
-                auto* dest = reinterpret_cast<juce::uint32*> (pixels.getLinePointer (y));
-                for (int x = 0; x < attributes.width; ++x)
-                    dest[x] = row[x] | 0xff000000u;
-            }
-        }
-        XDestroyImage (image);
+        juce::Image result (juce::Image::ARGB, picture.width, picture.height, false);
+        juce::Image::BitmapData out (result, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < picture.height; ++y)
+            std::memcpy (out.getLinePointer (y), picture.argb.data() + (size_t) y * (size_t) picture.width,
+                         (size_t) picture.width * sizeof (std::uint32_t));
         return result;
     }
 
     /** The Alt key pressed or released on the server's keyboard. */
     void alt (bool down)
     {
+        auto* display = pixels->connection();
         const auto code = XKeysymToKeycode (display, XK_Alt_L);
         XTestFakeKeyEvent (display, code, down ? True : False, 0);
         XFlush (display);
     }
 
 private:
-    Display* display = nullptr;
-    ::Window handle = 0;
+    std::unique_ptr<xwindow::WindowPixels> pixels;
 };
 
 struct Difference
