@@ -1,6 +1,7 @@
 // The editor as a VST 3 host opens it: a window at the top left of the X display, painted, read
 // back, resized through the view's size constraint, and opened again and again while audio runs.
 #include "HostTool.h"
+#include "../kit/MovePointer.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -148,6 +149,8 @@ TEST (HostEditor, ThePictureReadBackIsTheWholeEditor)
 
 TEST (HostEditor, AWindowOverTheEditorDoesNotShowInThePicture)
 {
+    // Tests in other processes that move the pointer over windows of theirs wait meanwhile.
+    const kit_testing::PointerLock pointer;
     const CoveringWindow cover (1200, 1000);
     ASSERT_TRUE (cover.isShown());
     expectThePictureOfTheWholeEditor ({ "1", 952, 776 });
