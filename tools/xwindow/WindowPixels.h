@@ -21,8 +21,6 @@ public:
     WindowPixels (const WindowPixels&) = delete;
     WindowPixels& operator= (const WindowPixels&) = delete;
 
-    /** False when no server answered. */
-    bool isOpen() const { return display != nullptr; }
     /** True when the window's pixels are kept off the screen. */
     bool isRedirected() const { return redirected; }
 
