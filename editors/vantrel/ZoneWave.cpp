@@ -147,12 +147,7 @@ std::optional<float> ZoneWave::valueOf (const juce::String& parameterID) const
 
 ZoneWave::Plot ZoneWave::plot() const
 {
-    Plot p;
-    p.s = unit();
-    p.x0 = p.y0 = 3.0f * p.s;
-    p.width = juce::jmax ((float) getWidth() - 6.0f * p.s, 0.0f);
-    p.height = juce::jmax ((float) getHeight() - 6.0f * p.s, 0.0f);
-    return p;
+    return { rv::scope::Wave::plot() };
 }
 
 float ZoneWave::positionAt (float x) const

@@ -80,12 +80,9 @@ private:
         std::weak_ptr<ombrel::SampleData> sample;
     };
 
-    /** Where the plot lies at the view's unit and size, and where trails and markers go in it. */
-    struct Plot
+    /** The wave's plot, and where trails and their markers go in it. */
+    struct Plot : rv::scope::Wave::Plot
     {
-        float s = 0.0f, x0 = 0.0f, y0 = 0.0f, width = 0.0f, height = 0.0f;
-
-        float xAt (float p) const noexcept { return x0 + p * width; }
         /** The height the trails' arcs start and end at. */
         float arcY() const noexcept { return 9.0f * s; }
         /** How far an arc from xf to xt sinks at its middle. */

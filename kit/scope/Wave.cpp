@@ -50,7 +50,7 @@ float Wave::unit() const
 int Wave::mostLanes() const
 {
     // One lane per pixel of the plot at most: a narrower lane cannot show.
-    const float W = juce::jmax (0.0f, (float) getWidth() - 6.0f * unit());
+    const float W = plot().width;
     return W >= 1.0f ? (int) juce::jmin (W, 16777216.0f) : 1;
 }
 
@@ -83,14 +83,25 @@ bool Wave::rangeShown() const
     return source.range != nullptr && (source.rangeEditable == nullptr || source.rangeEditable());
 }
 
+Wave::Plot Wave::plot() const
+{
+    Plot p;
+    p.s = unit();
+    p.x0 = p.y0 = 3.0f * p.s;
+    p.width = juce::jmax (0.0f, (float) getWidth() - 6.0f * p.s);
+    p.height = juce::jmax (0.0f, (float) getHeight() - 6.0f * p.s);
+    return p;
+}
+
 Wave::Lane Wave::laneAt (int lane, int lanes) const
 {
+    const auto p = plot();
     Lane l {};
-    l.s = unit();
-    l.x0 = 3.0f * l.s;
-    l.y0 = 3.0f * l.s;
-    l.plotWidth = juce::jmax (0.0f, (float) getWidth() - 6.0f * l.s);
-    l.plotHeight = juce::jmax (0.0f, (float) getHeight() - 6.0f * l.s);
+    l.s = p.s;
+    l.x0 = p.x0;
+    l.y0 = p.y0;
+    l.plotWidth = p.width;
+    l.plotHeight = p.height;
     const float L = l.plotWidth / (float) juce::jmax (1, lanes);
     l.width = juce::jmax (0.0f, L - 4.0f * l.s);
     l.left = l.x0 + (float) lane * L + 2.0f * l.s;
@@ -233,9 +244,9 @@ void Wave::paintWave (juce::Graphics& g)
 
 void Wave::paintMarkers (juce::Graphics& g, const std::vector<float>& markers)
 {
-    const auto l = laneAt (0, 1);
+    const auto plot = this->plot();
     for (const float p : markers)
-        drawMarker (g, l.x0 + clamp01 (p) * l.plotWidth, l.y0, l.y0 + l.plotHeight, playheadColour, l.s, 1.0f);
+        drawMarker (g, plot.xAt (clamp01 (p)), plot.y0, plot.y0 + plot.height, playheadColour, plot.s, 1.0f);
 }
 
 bool Wave::paintOverRangeLayer (juce::Graphics& g, const LanesKey& key, int lanes, int active, const std::vector<float>& markers,
@@ -247,14 +258,14 @@ bool Wave::paintOverRangeLayer (juce::Graphics& g, const LanesKey& key, int lane
     if (! device || ! whole (device->sx) || ! whole (device->sy) || ! whole (device->tx) || ! whole (device->ty))
         return false;
 
-    const auto l = laneAt (0, 1);
+    const auto plot = this->plot();
     // A marker's glow is 4 s wide, its line at least a pixel.
-    const float half = juce::jmax (2.0f * l.s, 0.5f);
+    const float half = juce::jmax (2.0f * plot.s, 0.5f);
     markerColumns.clear();
     for (const float p : markers)
     {
-        const float x = l.x0 + clamp01 (p) * l.plotWidth;
-        markerColumns.add (juce::Rectangle<float>::leftTopRightBottom (x - half, l.y0, x + half, l.y0 + l.plotHeight)
+        const float x = plot.xAt (clamp01 (p));
+        markerColumns.add (juce::Rectangle<float>::leftTopRightBottom (x - half, plot.y0, x + half, plot.y0 + plot.height)
                                .getSmallestIntegerContainer()
                                .expanded (1));
     }
@@ -286,10 +297,10 @@ bool Wave::paintOverRangeLayer (juce::Graphics& g, const LanesKey& key, int lane
 
 void Wave::paintRange (juce::Graphics& g, std::pair<float, float> range)
 {
-    const auto l = laneAt (0, 1);
-    const float s = l.s, x0 = l.x0, y0 = l.y0, W = l.plotWidth, H = l.plotHeight;
+    const auto plot = this->plot();
+    const float s = plot.s, y0 = plot.y0, H = plot.height;
     const auto [start, end] = range;
-    const float a = x0 + clamp01 (start) * W, b = x0 + clamp01 (end) * W;
+    const float a = plot.xAt (clamp01 (start)), b = plot.xAt (clamp01 (end));
     g.setColour (rangeColour.withAlpha ((juce::uint8) 0x14));
     g.fillRect (juce::Rectangle<float> (a, y0, juce::jmax (b - a, 0.0f), H));
     g.setColour (rangeColour.withAlpha ((juce::uint8) 0xCC));

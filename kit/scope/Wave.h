@@ -45,6 +45,16 @@ public:
     juce::Colour colour { 0xFFC9A0D8u };
 
 protected:
+    /** The plot inside the view's border of 3 units: the unit, its top-left and size in pixels. */
+    struct Plot
+    {
+        float s = 0.0f, x0 = 0.0f, y0 = 0.0f, width = 0.0f, height = 0.0f;
+
+        /** Where position p (0 to 1) lies across the plot. */
+        float xAt (float p) const noexcept { return x0 + p * width; }
+    };
+
+    Plot plot() const;
     /** The background, lanes, markers and range. */
     void paintWave (juce::Graphics& g);
 
