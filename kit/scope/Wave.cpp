@@ -211,6 +211,7 @@ void Wave::paintWave (juce::Graphics& g)
 
     const int lanes = drawnLanes();
     const int active = source.activeLane != nullptr ? source.activeLane() : -1;
+    const auto& markers = currentMarkers();
 
     // Every lane's peaks, lane after lane: the lanes all ask for the same count.
     const int perLane = laneAt (0, lanes).peaks;
@@ -230,14 +231,14 @@ void Wave::paintWave (juce::Graphics& g)
             ++peakGeneration;
         }
         const LanesKey key { lanes, active, colour.getARGB(), s, source.peaks != nullptr, peakGeneration };
-        if (rangeShown() && paintOverRangeLayer (g, key, lanes, active, currentMarkers(), source.range()))
+        if (rangeShown() && paintOverRangeLayer (g, key, lanes, active, markers, source.range()))
             return;
         if (layer.draw (g, (float) getWidth(), (float) getHeight(), key,
                         [this, lanes, active] (juce::Graphics& l) { paintLanes (l, lanes, active, false); }))
             repaint();
     }
 
-    paintMarkers (g, currentMarkers());
+    paintMarkers (g, markers);
     if (rangeShown())
         paintRange (g, source.range());
 }
