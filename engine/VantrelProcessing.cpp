@@ -162,13 +162,13 @@ void VantrelProcessor::readParameters() noexcept
         lastManual = settings.manual;
     }
 
-    // The zone in frames of this block's sample, shared by every voice.
-    zoneFrames = currentSample != nullptr ? currentSample->buffer.getNumSamples() : 0;
-    if (zoneFrames >= 4)
+    // This block's sample length and the zone in frames of it, shared by every voice.
+    sampleFrames = currentSample != nullptr ? currentSample->buffer.getNumSamples() : 0;
+    if (sampleFrames >= 4)
     {
-        zoneFirst = juce::jlimit (0, zoneFrames - 4, (int) (zoneFrames * settings.zoneStart));
-        const int b = (int) (zoneFrames * settings.zoneEnd);
-        zoneEndFrame = b >= zoneFirst + 4 ? juce::jmin (zoneFrames, b) : zoneFirst + 4;
+        zoneFirst = juce::jlimit (0, sampleFrames - 4, (int) (sampleFrames * settings.zoneStart));
+        const int b = (int) (sampleFrames * settings.zoneEnd);
+        zoneEndFrame = b >= zoneFirst + 4 ? juce::jmin (sampleFrames, b) : zoneFirst + 4;
     }
 }
 
@@ -362,7 +362,7 @@ void VantrelProcessor::renderSampleVoices (int first, int count) noexcept
     // sample's sums are formed in the same order as voice by voice on each sample: heads in
     // index order, then voices in index order. A sum that starts at +0 is never -0, so adding
     // +0 for a head or voice that does not sound leaves it as it is.
-    const bool readable = currentSample != nullptr && zoneFrames >= 4;
+    const bool readable = currentSample != nullptr && sampleFrames >= 4;
     const int end = first + count;
     auto& run = voiceRun;
 
@@ -376,7 +376,7 @@ void VantrelProcessor::renderSampleVoices (int first, int count) noexcept
         {
             readHeads (currentSample->buffer.getReadPointer (0) + zoneFirst,
                        currentSample->buffer.getReadPointer (1) + zoneFirst, zoneEndFrame - zoneFirst, first, count,
-                       zoneFirst, zoneFrames);
+                       zoneFirst, sampleFrames);
         }
         else
         {
@@ -536,7 +536,7 @@ void VantrelProcessor::planFadingHead (const Voice& v, Head& head, VoiceRun& run
     jassert (head.targetGain == 0.0f);
     auto& taps = run.heads[slot];
     const int a = zoneFirst;
-    const double frames = (double) zoneFrames;
+    const double frames = (double) sampleFrames;
     const double room = head.rate > 0.0 ? frames - head.position : head.position; // frames it may travel
     float step = v.fadeStep;
     if ((double) head.gain * std::abs (head.rate) > (double) step * room)
@@ -712,7 +712,7 @@ void VantrelProcessor::renderLiveVoice (int first, int count) noexcept
 void VantrelProcessor::publishDisplay() noexcept
 {
     float gate = 0.0f;
-    const bool showSample = ! settings.live && currentSample != nullptr && zoneFrames > 0;
+    const bool showSample = ! settings.live && currentSample != nullptr && sampleFrames > 0;
 
     for (size_t i = 0; i < voices.size(); ++i)
     {
@@ -721,7 +721,7 @@ void VantrelProcessor::publishDisplay() noexcept
         float shown = -1.0f;
         if (showSample && v.active && v.level > 0.0005f && head != nullptr)
         {
-            shown = (float) (head->position / zoneFrames);
+            shown = (float) (head->position / sampleFrames);
             gate = juce::jmax (gate, v.level);
         }
         display.headPosition[i].store (shown, std::memory_order_relaxed);

@@ -173,8 +173,9 @@ private:
     juce::uint64 voiceStamp = 0;
     juce::uint32 randomState = 0x6D05A1C3u;
 
-    // Per block: the zone in frames of the current sample (valid while zoneFrames >= 4).
-    int zoneFrames = 0;
+    // Per block: the current sample's length in frames, and the zone in frames of it (valid
+    // while sampleFrames >= 4).
+    int sampleFrames = 0;
     int zoneFirst = 0;
     int zoneEndFrame = 0;
 

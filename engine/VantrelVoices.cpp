@@ -141,10 +141,10 @@ void VantrelProcessor::updateRates() noexcept
 //==============================================================================
 void VantrelProcessor::jumpVoice (int index, Voice& v, float u, bool hardStart) noexcept
 {
-    if (currentSample == nullptr || zoneFrames < 4)
+    if (currentSample == nullptr || sampleFrames < 4)
         return;
 
-    const double frames = (double) zoneFrames;
+    const double frames = (double) sampleFrames;
     const double s = frames * settings.zoneStart;
     const double e = frames * settings.zoneEnd;
     double p = s + (e - s) * u;
