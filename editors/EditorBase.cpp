@@ -99,8 +99,8 @@ void EditorBase::paint (juce::Graphics& g)
     const float px = g.getInternalContext().getPhysicalPixelScaleFactor();
     if (getWidth() > largest.x || getHeight() > largest.y || ! (px > 0.0f && px <= 4.0f))
         paintBehind (g);
-    else if (layers.draw (g, (float) getWidth(), (float) getHeight(), { getScale(), contentLayerKey() }, paintBehind))
-        repaint();
+    else
+        layers.draw (g, (float) getWidth(), (float) getHeight(), { getScale(), contentLayerKey() }, paintBehind);
     paintContent (g, getContentArea());
 }
 

@@ -123,7 +123,7 @@ private:
     void layOutLayoutHeader (float s);
     /** Background, backdrop, shade, border, header and the content's layer, for the scale and
         the content's key. */
-    rv::LayerCache<std::pair<float, int>> layers { true };
+    rv::LayerCache<std::pair<float, int>> layers { [this] { repaint(); }, true };
     /** The backdrop this editor shows, which keeps its size in the cache. */
     juce::Image backdrop;
 

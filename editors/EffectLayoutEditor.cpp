@@ -112,14 +112,20 @@ void Editor::layoutContent (juce::Rectangle<int>)
 void Editor::paintContentLayer (juce::Graphics& g, juce::Rectangle<int>)
 {
     rv::layout::paintSections (result, g, getScale());
-    if (headActive == nullptr)
+    if (! headsLive)
         rv::layout::paintHeadsAndCaptions (result, g, getScale());
 }
 
 void Editor::paintContent (juce::Graphics& g, juce::Rectangle<int>)
 {
-    if (headActive != nullptr)
-        rv::layout::paintHeadsAndCaptions (result, g, getScale(), headActive);
+    // The heads as the last tick found them, not as the predicate answers now.
+    if (headsLive)
+        rv::layout::paintHeadsAndCaptions (result, g, getScale(), [this] (const juce::String& id) {
+            for (size_t i = 0; i < result.columnHeads.size() && i < shownHeads.size(); ++i)
+                if (result.columnHeads[i].id == id)
+                    return (bool) shownHeads[i];
+            return true;
+        });
 }
 
 void Editor::timerCallback()

@@ -65,11 +65,12 @@ protected:
     /** Places every registered component at the cell of its name; the area is not used. */
     void layoutContent (juce::Rectangle<int> area) override;
     /** The section frames, titles and grooves of the result, with the column heads and the
-        captions unless headActive is set; kept in the shell's layer. */
+        captions unless the last tick found headActive set; kept in the shell's layer. */
     void paintContentLayer (juce::Graphics& g, juce::Rectangle<int> area) override;
-    /** The column heads and captions when headActive is set: they may change at any paint. */
+    /** The column heads and captions, active as the last tick found them, when it found
+        headActive set: they may change at any tick. */
     void paintContent (juce::Graphics& g, juce::Rectangle<int> area) override;
-    int contentLayerKey() const override { return headActive != nullptr ? 1 : 0; }
+    int contentLayerKey() const override { return headsLive ? 1 : 0; }
 
 private:
     /** Repaints the column heads whose predicate answer changed, or the whole editor when the

@@ -5,6 +5,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
 #include <optional>
 
 namespace rv
@@ -72,16 +73,44 @@ public:
         atOnce
     };
 
-    explicit LayerCache (bool opaqueLayer = false, Keep keeping = Keep::onceStill) : opaque (opaqueLayer), keep (keeping) {}
+    /** repaintLayer asks the owner to repaint the whole layer (its component, for a view). */
+    explicit LayerCache (std::function<void()> repaintLayer, bool opaqueLayer = false, Keep keeping = Keep::onceStill)
+        : repaintWhole (std::move (repaintLayer)), opaque (opaqueLayer), keep (keeping)
+    {
+    }
 
     /** Draws the layer over (0, 0, width, height) with paint (graphics), which paints it in the
-        layer's own coordinates. Returns true when the owner should repaint the whole layer once:
-        this draw painted it straight because its key changed, or kept it while the clip held
-        only part of it. A kept layer's pixels may differ from a straight paint's by a few levels
-        (the image's coordinates round otherwise), so what shows of the layer after a change is
-        always its kept image, wherever the earlier paints' clips fell. */
+        layer's own coordinates. Asks the owner to repaint the whole layer once when this draw
+        painted it straight because its key changed, or kept it while the clip held only part of
+        it: a kept layer's pixels may differ from a straight paint's by a few levels (the image's
+        coordinates round otherwise), so what shows of the layer after a change is always its
+        kept image, wherever the earlier paints' clips fell. */
     template <typename Painter>
-    [[nodiscard]] bool draw (juce::Graphics& g, float width, float height, const Key& key, Painter&& paint)
+    void draw (juce::Graphics& g, float width, float height, const Key& key, Painter&& paint)
+    {
+        if (drawKept (g, width, height, key, paint) && repaintWhole != nullptr)
+            repaintWhole();
+    }
+
+    /** Whether the image holds the layer of this key. */
+    bool holds (const Key& key) const { return ! image.isNull() && imageKey == key; }
+
+    /** The areas, in the layer's pixels, painted directly on every draw. */
+    const juce::RectangleList<int>& getCorners() const noexcept { return corners; }
+
+    /** The kept picture (null before the layer was first kept). */
+    const juce::Image& getImage() const noexcept { return image; }
+
+    /** The bytes one kept image may take; a larger layer is painted straight every time. */
+    size_t maxBytes = keptImageBudget;
+
+    /** How often the layer was painted into the image. */
+    int redraws = 0;
+
+private:
+    /** The draw; true when the whole layer should be repainted once. */
+    template <typename Painter>
+    bool drawKept (juce::Graphics& g, float width, float height, const Key& key, Painter& paint)
     {
         const bool still = keep == Keep::atOnce || previousKey == key;
         previousKey = key;
@@ -143,22 +172,6 @@ public:
         return keptInPart;
     }
 
-    /** Whether the image holds the layer of this key. */
-    bool holds (const Key& key) const { return ! image.isNull() && imageKey == key; }
-
-    /** The areas, in the layer's pixels, painted directly on every draw. */
-    const juce::RectangleList<int>& getCorners() const noexcept { return corners; }
-
-    /** The kept picture (null before the layer was first kept). */
-    const juce::Image& getImage() const noexcept { return image; }
-
-    /** The bytes one kept image may take; a larger layer is painted straight every time. */
-    size_t maxBytes = keptImageBudget;
-
-    /** How often the layer was painted into the image. */
-    int redraws = 0;
-
-private:
     /** The image outside the corners, whose pixels are opaque where the layer's edges lie on
         pixel edges: copied then, else composited. */
     void drawRest (juce::Graphics& g, const LayerPlacement& p)
@@ -202,6 +215,7 @@ private:
         ++redraws;
     }
 
+    const std::function<void()> repaintWhole;
     const bool opaque;
     const Keep keep;
     juce::Image image;

@@ -81,56 +81,61 @@ void LfoScope::tick (double)
     const float value = views::finiteOr (display.lfoValue[slot].load (std::memory_order_relaxed), 0.0f);
     const int k = shape();
     const float d = depth();
-    if (phase == lastPhase && value == lastValue && k == lastShape && d == lastDepth)
+    if (shown.taken && phase == shown.phase && value == shown.value && k == shown.shape && d == shown.depth)
         return;
 
-    const bool wanted = d > 0.0f || d != lastDepth || k != lastShape || k >= Lfo::sampleAndHold;
-    const bool whole = k != lastShape || (d > 0.0f) != (lastDepth > 0.0f);
-    if (k != lastShape)
-        history.fill (value);
-    const int from = slotOf (lastPhase), cur = slotOf (phase);
+    auto now = shown;
+    if (! shown.taken || k != shown.shape)
+        now.history.fill (value);
+    const int from = slotOf (shown.phase), cur = slotOf (phase);
     for (int i = from, n = 0; n < slots; i = (i + 1) % slots, ++n)
     {
-        history[(size_t) i] = value;
+        now.history[(size_t) i] = value;
         if (i == cur)
             break;
     }
+    now.taken = true;
+    now.phase = phase;
+    now.value = value;
+    now.depth = d;
+    now.shape = k;
+    show (now);
+}
 
-    const float phaseBefore = lastPhase;
-    lastPhase = phase;
-    lastValue = value;
-    lastDepth = d;
-    lastShape = k;
-    if (! wanted)
-        return;
-    if (whole || ! rv::isPaintableScale (unit()))
+void LfoScope::show (const Shown& now)
+{
+    const bool whole = ! shown.taken || now.shape != shown.shape || (now.depth > 0.0f) != (shown.depth > 0.0f) || ! rv::isPaintableScale (unit());
+    // The cursor moved; a random shape's curve changed over the slots that differ.
+    if (! whole && now.depth > 0.0f && (now.phase != shown.phase || now.value != shown.value))
     {
+        region.add (cursorBounds (shown.phase));
+        region.add (cursorBounds (now.phase));
+    }
+    if (! whole && now.shape >= Lfo::sampleAndHold)
+        for (int i = 0; i < slots; ++i)
+            if (now.history[(size_t) i] != shown.history[(size_t) i])
+            {
+                int last = i;
+                while (last + 1 < slots && now.history[(size_t) last + 1] != shown.history[(size_t) last + 1])
+                    ++last;
+                region.add (slotBounds (i, last));
+                i = last;
+            }
+    shown = now;
+    if (whole)
         repaint();
-        return;
-    }
-    // The cursor moved; a random shape's curve changed over the slots it swept. The columns
-    // reach the view's right edge: a clip's right edge trims a path's coverage there by a level
-    // (JUCE's edge tables), as the view's own edge does in a full paint, and the curve crosses
-    // every column.
-    juce::Rectangle<int> area;
-    const auto add = [&area] (juce::Rectangle<int> r) { area = area.isEmpty() ? r : area.getUnion (r); };
-    if (d > 0.0f)
+    else
+        region.repaintIn (*this);
+}
+
+const LfoScope::Shown& LfoScope::drawn()
+{
+    if (! shown.taken)
     {
-        add (cursorBounds (phaseBefore));
-        add (cursorBounds (phase));
+        shown.shape = shape();
+        shown.depth = depth();
     }
-    if (k >= Lfo::sampleAndHold)
-    {
-        if (from <= cur)
-            add (slotBounds (from, cur));
-        else
-        {
-            add (slotBounds (from, slots - 1));
-            add (slotBounds (0, cur));
-        }
-    }
-    if (! area.isEmpty())
-        repaint (area.withRight (getWidth()));
+    return shown;
 }
 
 juce::Rectangle<int> LfoScope::cursorBounds (float phase) const
@@ -172,7 +177,7 @@ LfoScope::Plot LfoScope::plot() const
     return { 8.0f * s, 7.0f * s, juce::jmax ((float) getWidth() - 16.0f * s, 0.0f), h, 7.0f * s + h / 2.0f };
 }
 
-void LfoScope::addCurve (juce::Path& path, int k, const Plot& area)
+void LfoScope::addCurve (juce::Path& path, int k, const std::array<float, slots>& history, const Plot& area)
 {
     preview.shape = k;
     float previousY = 0.0f;
@@ -197,8 +202,9 @@ void LfoScope::addCurve (juce::Path& path, int k, const Plot& area)
 
 const juce::Path& LfoScope::curve()
 {
+    const auto& v = drawn();
     curvePath.clear();
-    addCurve (curvePath, shape(), plot());
+    addCurve (curvePath, v.shape, v.history, plot());
     return curvePath;
 }
 
@@ -216,10 +222,11 @@ void LfoScope::paintGrid (juce::Graphics& g)
         g.fillRect (juce::Rectangle<float> (area.x0 + (float) i * area.width / 4.0f, area.y0, line, area.height));
 }
 
-void LfoScope::paintCurve (juce::Graphics& g, int k, bool withDepth)
+void LfoScope::paintCurve (juce::Graphics& g, const Shown& v)
 {
     const float s = unit();
     const auto area = plot();
+    const bool withDepth = v.depth > 0.0f;
     const auto& path = curve();
     // Skipped where the clip misses the curve and its area (a layer's corners): the same pixels.
     if (! g.clipRegionIntersects (path.getBounds().getUnion ({ area.x0, area.yc, area.width, 0.0f }).expanded (2.0f * s + 1.0f).getSmallestIntegerContainer()))
@@ -232,7 +239,7 @@ void LfoScope::paintCurve (juce::Graphics& g, int k, bool withDepth)
     }
 
     areaPath.clear();
-    addCurve (areaPath, k, area);
+    addCurve (areaPath, v.shape, v.history, area);
     areaPath.lineTo (area.x0 + area.width, area.yc);
     areaPath.lineTo (area.x0, area.yc);
     areaPath.closeSubPath();
@@ -250,25 +257,23 @@ void LfoScope::paint (juce::Graphics& g)
     const float s = unit();
     if (! rv::isPaintableScale (s))
         return;
-    const int k = shape();
-    const float d = depth();
+    const auto& v = drawn();
     const auto area = plot();
 
     // The table shapes' curves stand still; the random shapes' follow the history.
-    const bool fromTable = k < Lfo::sampleAndHold;
-    if (layer.draw (g, (float) getWidth(), (float) getHeight(), { k, d > 0.0f, s }, [this, k, d, fromTable] (juce::Graphics& l) {
-            paintGrid (l);
-            if (fromTable)
-                paintCurve (l, k, d > 0.0f);
-        }))
-        repaint();
+    const bool fromTable = v.shape < Lfo::sampleAndHold;
+    layer.draw (g, (float) getWidth(), (float) getHeight(), { v.shape, v.depth > 0.0f, s }, [this, &v, fromTable] (juce::Graphics& l) {
+        paintGrid (l);
+        if (fromTable)
+            paintCurve (l, v);
+    });
     if (! fromTable)
-        paintCurve (g, k, d > 0.0f);
-    if (d <= 0.0f)
+        paintCurve (g, v);
+    if (v.depth <= 0.0f)
         return;
 
-    const float xp = area.x0 + area.width * views::clamp01 (lastPhase);
-    const float yp = area.y (lastValue);
+    const float xp = area.x0 + area.width * views::clamp01 (v.phase);
+    const float yp = area.y (v.value);
     g.setColour (curveColour.withAlpha ((juce::uint8) 0x40));
     g.fillRect (juce::Rectangle<float> (xp - 0.5f * s, area.y0, juce::jmax (s, 1.0f), area.height));
 

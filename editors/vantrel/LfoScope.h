@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/vantrel/RepaintRegion.h"
 #include "engine/Lfo.h"
 #include "engine/VantrelProcessor.h"
 #include "kit/layout/ParameterView.h"
@@ -46,12 +47,28 @@ public:
     /** The menu's result: a shape when r > 0 and the view still exists. */
     static void menuChosen (juce::Component::SafePointer<LfoScope> view, int r);
 
-    float historyAt (int slot) const noexcept { return history[(size_t) juce::jlimit (0, slots - 1, slot)]; }
+    float historyAt (int slot) const noexcept { return shown.history[(size_t) juce::jlimit (0, slots - 1, slot)]; }
 
-    /** The curve of the shape across the plot, in the member path. */
+    /** The curve of the shape shown across the plot, in the member path. */
     const juce::Path& curve();
 
 private:
+    /** Everything the scope draws, as the last tick left it; a paint draws only this. */
+    struct Shown
+    {
+        bool taken = false;  ///< a tick took it (before that a paint takes the shape and depth of now)
+        int shape = -1;
+        float depth = -1.0f; ///< above 0: filled, with the cursor and its tip
+        float phase = 0.0f, value = 0.0f; ///< the cursor
+        std::array<float, slots> history {}; ///< the values seen at each phase slot (the random shapes' curve)
+    };
+
+    /** Repaints what differs between what was shown and what is (the whole view for another
+        shape or depth state, the cursor, the random shapes' slots that changed); then shows it. */
+    void show (const Shown& now);
+    /** What a paint draws: the tick's value, or before the first tick the shape and depth of now. */
+    const Shown& drawn();
+
     /** The plot area in pixels and where a value lies in it. */
     struct Plot
     {
@@ -65,12 +82,12 @@ private:
     juce::Rectangle<int> cursorBounds (float phase) const;
     /** The columns whose curve slots first..last (from 0..95) change. */
     juce::Rectangle<int> slotBounds (int first, int last) const;
-    /** Adds the curve of shape k to the path. */
-    void addCurve (juce::Path& path, int k, const Plot& area);
+    /** Adds the curve of shape k (a random one's from the history) to the path. */
+    void addCurve (juce::Path& path, int k, const std::array<float, slots>& history, const Plot& area);
     /** The background and the grid. */
     void paintGrid (juce::Graphics& g);
-    /** The curve of shape k (filled when the LFO has depth). */
-    void paintCurve (juce::Graphics& g, int k, bool withDepth);
+    /** The curve of the shape shown, v (filled when the LFO has depth). */
+    void paintCurve (juce::Graphics& g, const Shown& v);
 
     VantrelProcessor& processor;
     const int index;
@@ -78,15 +95,12 @@ private:
     const std::atomic<float>& depthValue;
     const std::atomic<float>& shapeValue;
     juce::RangedAudioParameter& shapeParameter;
-    std::array<float, slots> history {};
-    float lastPhase = 0.0f;
-    float lastValue = 0.0f;
-    float lastDepth = -1.0f;
-    int lastShape = -1;
+    Shown shown;
+    RepaintRegion region;
     Lfo preview;
     juce::Path curvePath;
     juce::Path areaPath;
     // The shapes drawn from the LFO's own table stand still: shape, depth above 0, unit.
-    rv::LayerCache<std::tuple<int, bool, float>> layer;
+    rv::LayerCache<std::tuple<int, bool, float>> layer { [this] { repaint(); } };
 };
 } // namespace vantrel

@@ -46,8 +46,17 @@ void RepaintRegion::add (juce::Rectangle<int> area)
 
 void RepaintRegion::repaintIn (juce::Component& component)
 {
+    bool reachesRight = false;
     for (int i = 0; i < count; ++i)
+    {
         component.repaint (areas[(size_t) i]);
+        reachesRight = reachesRight || areas[(size_t) i].getRight() >= component.getWidth();
+    }
+    // A paint's edge tables end at its clip's right edge, and a path crossing that edge fills the
+    // clip's last column a level short of full; a full paint's clip ends at the view's own edge,
+    // so a partial one reaches it too, with the view's top-right pixel.
+    if (count > 0 && ! reachesRight && component.getWidth() > 0)
+        component.repaint (component.getWidth() - 1, 0, 1, 1);
     count = 0;
 }
 } // namespace vantrel

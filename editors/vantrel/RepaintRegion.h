@@ -16,7 +16,8 @@ public:
 
     /** Adds an area (an empty one changes nothing); one that lies near another joins it. */
     void add (juce::Rectangle<int> area);
-    /** Asks the component to repaint the areas, then forgets them. */
+    /** Asks the component to repaint the areas, and its top-right pixel unless one reaches its
+        right edge, then forgets them. */
     void repaintIn (juce::Component& component);
 
     bool isEmpty() const noexcept { return count == 0; }

@@ -71,61 +71,67 @@ void StepRing::tick (double dt)
     const float p = views::finiteOr (display.stepProgress.load (std::memory_order_relaxed), 0.0f);
     const float g = views::clamp01 (display.gateLevel.load (std::memory_order_relaxed));
 
-    const auto stepsBefore = overlaidSteps();
-    const bool runningBefore = running;
-    const int stepBefore = currentStep, countBefore = stepCount;
-    if (n == stepCount && step == currentStep && p == lastProgress && g == lastGate)
+    auto now = shown;
+    if (n == shown.stepCount && step == shown.currentStep && p == shown.progress && g == shown.gate)
     {
         idleTime += dt;
-        if (running && idleTime > idleAfter)
+        if (shown.running && idleTime > idleAfter)
         {
-            running = false;
-            repaintOverlays (stepsBefore, runningBefore, stepBefore, countBefore);
+            now.running = false;
+            show (now);
         }
         return;
     }
 
-    if (n != stepCount)
-        levels.fill (0.0f);
+    if (n != now.stepCount)
+        now.levels.fill (0.0f);
     const auto decay = (float) std::exp (-dt / memoryTime);
     float m = g;
-    for (auto& level : levels)
+    for (auto& level : now.levels)
     {
         level *= decay;
         m = juce::jmax (m, level);
     }
-    levels[(size_t) step] = juce::jmax (levels[(size_t) step], g);
-    running = lastGate >= 0.0f && m > litLevel;
-    lastProgress = p;
+    now.levels[(size_t) step] = juce::jmax (now.levels[(size_t) step], g);
+    now.running = shown.gate >= 0.0f && m > litLevel;
+    now.progress = p;
     idleTime = 0.0;
-    lastGate = g;
-    stepCount = n;
-    currentStep = step;
-    repaintOverlays (stepsBefore, runningBefore, stepBefore, countBefore);
+    now.gate = g;
+    now.stepCount = n;
+    now.currentStep = step;
+    show (now);
 }
 
-juce::uint32 StepRing::overlaidSteps() const
+std::tuple<float, bool, float> StepRing::Shown::arcLook (int step) const
 {
-    juce::uint32 steps = 0;
-    for (int i = 0; i < stepCount; ++i)
-        if (levels[(size_t) i] >= litLevel || (running && i == currentStep))
-            steps |= 1u << i;
-    return steps;
+    const float level = levels[(size_t) step];
+    const bool current = running && step == currentStep;
+    const float g = views::clamp01 (gate);
+    // A lit current step glows with the gate; a closed one is outlined whatever the level.
+    return { level >= litLevel ? level : 0.0f, current, current && g > litLevel ? g : -1.0f };
 }
 
-void StepRing::repaintOverlays (juce::uint32 stepsBefore, bool runningBefore, int stepBefore, int countBefore)
+std::tuple<bool, int, float, float> StepRing::Shown::centreLook() const
 {
-    if (stepCount != countBefore || ! rv::isPaintableScale (unit()))
+    const bool progressShown = running && progress > 0.001f;
+    return { running, running ? currentStep + 1 : stepCount, progressShown ? progress : -1.0f,
+             progressShown ? views::clamp01 (gate) : -1.0f };
+}
+
+void StepRing::show (const Shown& now)
+{
+    if (now.stepCount != shown.stepCount || ! rv::isPaintableScale (unit()))
     {
+        shown = now;
         repaint();
         return;
     }
-    const auto steps = stepsBefore | overlaidSteps();
-    for (int i = 0; i < stepCount; ++i)
-        if ((steps >> i) & 1u)
+    for (int i = 0; i < now.stepCount; ++i)
+        if (now.arcLook (i) != shown.arcLook (i))
             region.add (arcBounds (i));
-    if (running || runningBefore || stepBefore != currentStep)
+    if (now.centreLook() != shown.centreLook())
         region.add (centreBounds());
+    shown = now;
     region.repaintIn (*this);
 }
 
@@ -151,15 +157,20 @@ juce::Rectangle<int> StepRing::centreBounds() const
 
 const juce::Path& StepRing::stepArc (int step, float radius)
 {
+    return stepArc (step, shown.stepCount, radius);
+}
+
+const juce::Path& StepRing::stepArc (int step, int steps, float radius)
+{
     arc.clear();
-    const float theta = juce::MathConstants<float>::twoPi / (float) stepCount;
+    const float theta = juce::MathConstants<float>::twoPi / (float) steps;
     const float gap = juce::jmin (0.09f, 0.28f * theta);
     arc.addCentredArc ((float) getWidth() / 2.0f, (float) getHeight() / 2.0f, radius, radius, 0.0f,
                        (float) step * theta + gap / 2.0f, (float) (step + 1) * theta - gap / 2.0f, true);
     return arc;
 }
 
-void StepRing::paintRing (juce::Graphics& g, float w, float h, float s)
+void StepRing::paintRing (juce::Graphics& g, int steps, float w, float h, float s)
 {
     rv::paintScopeBackground (g, { 0.0f, 0.0f, w, h }, s);
 
@@ -170,18 +181,18 @@ void StepRing::paintRing (juce::Graphics& g, float w, float h, float s)
     g.drawEllipse (cx - r, cy - r, 2.0f * r, 2.0f * r, 7.0f * s);
     g.setColour (juce::Colour (0xFF363840u).withAlpha ((juce::uint8) 0x8C));
     g.drawEllipse (cx - r, cy - r + 0.75f * s, 2.0f * r, 2.0f * r, 0.75f * s);
-    for (int i = 0; i < stepCount; ++i)
+    for (int i = 0; i < steps; ++i)
     {
         g.setColour (segmentColour.withAlpha (i % 4 == 0 ? 0.36f : 0.24f));
-        g.strokePath (stepArc (i, r), flatStroke (2.0f * s));
+        g.strokePath (stepArc (i, steps, r), flatStroke (2.0f * s));
     }
     g.setColour (rv::palette::text.withAlpha ((juce::uint8) 0x0F));
     g.drawEllipse (cx - 0.72f * r, cy - 0.72f * r, 1.44f * r, 1.44f * r, juce::jmax (0.75f * s, 1.0f));
 }
 
-const juce::Path& StepRing::outline (int step, Outline kind, float radius, float s, float pixelScale)
+const juce::Path& StepRing::outline (int step, int steps, Outline kind, float radius, float s, float pixelScale)
 {
-    const std::array<float, 6> geometry { (float) stepCount, radius, s, (float) getWidth(), (float) getHeight(), pixelScale };
+    const std::array<float, 6> geometry { (float) steps, radius, s, (float) getWidth(), (float) getHeight(), pixelScale };
     if (geometry != outlineGeometry)
     {
         for (auto& made : outlineMade)
@@ -197,17 +208,17 @@ const juce::Path& StepRing::outline (int step, Outline kind, float radius, float
                                 : kind == currentGlow ? 10.0f * s
                                 : kind == core        ? 3.0f * s
                                                       : juce::jmax (s, 1.0f);
-        rv::scope::strokeOutline (path, stepArc (step, arcRadius), flatStroke (thickness), pixelScale);
+        rv::scope::strokeOutline (path, stepArc (step, steps, arcRadius), flatStroke (thickness), pixelScale);
         outlineFills[(size_t) step][(size_t) kind].reset();
         outlineMade[(size_t) step][(size_t) kind] = true;
     }
     return path;
 }
 
-void StepRing::fillOutline (juce::Graphics& g, int step, Outline kind, float radius, float s, float pixelScale, juce::Colour colour)
+void StepRing::fillOutline (juce::Graphics& g, int step, int steps, Outline kind, float radius, float s, float pixelScale, juce::Colour colour)
 {
     g.setColour (colour);
-    const auto& path = outline (step, kind, radius, s, pixelScale);
+    const auto& path = outline (step, steps, kind, radius, s, pixelScale);
     outlineFills[(size_t) step][(size_t) kind].fill (g, path);
 }
 
@@ -217,44 +228,44 @@ void StepRing::paint (juce::Graphics& g)
     if (! rv::isPaintableScale (s) || w <= 0.0f || h <= 0.0f)
         return;
 
+    const auto& v = shown;
+    const int steps = v.stepCount;
     const float pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    if (ring.draw (g, w, h, { stepCount, s }, [this, w, h, s] (juce::Graphics& layer) { paintRing (layer, w, h, s); }))
-        repaint();
+    ring.draw (g, w, h, { steps, s }, [this, steps, w, h, s] (juce::Graphics& layer) { paintRing (layer, steps, w, h, s); });
 
     const float r = juce::jmin (w, h) / 2.0f - 16.0f * s;
-    const float gate = views::clamp01 (processor.display.gateLevel.load (std::memory_order_relaxed));
+    const float gate = views::clamp01 (v.gate);
     if (r > 0.0f)
     {
         // The step arcs' outlines are kept; each fill is what strokePath would fill.
-        for (int i = 0; i < stepCount; ++i)
+        const auto fill = [&] (int i, Outline kind, juce::Colour colour) { fillOutline (g, i, steps, kind, r, s, pixelScale, colour); };
+        for (int i = 0; i < steps; ++i)
         {
-            const float level = levels[(size_t) i];
-            const bool current = running && i == currentStep;
+            const float level = v.levels[(size_t) i];
             if (level >= litLevel)
             {
-                fillOutline (g, i, levelGlow, r, s, pixelScale, levelColour.withAlpha (juce::jlimit (0.0f, 1.0f, 0.22f * level)));
-                fillOutline (g, i, core, r, s, pixelScale, levelColour.withAlpha (juce::jlimit (0.0f, 1.0f, 0.95f * level)));
+                fill (i, levelGlow, levelColour.withAlpha (juce::jlimit (0.0f, 1.0f, 0.22f * level)));
+                fill (i, core, levelColour.withAlpha (juce::jlimit (0.0f, 1.0f, 0.95f * level)));
             }
-            if (! current)
+            if (! (v.running && i == v.currentStep))
                 continue;
             if (gate > litLevel)
             {
-                fillOutline (g, i, currentGlow, r, s, pixelScale, currentColour.withAlpha (0.25f * gate));
-                fillOutline (g, i, core, r, s, pixelScale, currentColour.withAlpha (juce::jlimit (0.5f, 1.0f, gate + 0.5f)));
+                fill (i, currentGlow, currentColour.withAlpha (0.25f * gate));
+                fill (i, core, currentColour.withAlpha (juce::jlimit (0.5f, 1.0f, gate + 0.5f)));
             }
             else
             {
-                fillOutline (g, i, outerEdge, r, s, pixelScale, currentColour.withAlpha ((juce::uint8) 0x8C));
-                fillOutline (g, i, innerEdge, r, s, pixelScale, currentColour.withAlpha ((juce::uint8) 0x8C));
+                fill (i, outerEdge, currentColour.withAlpha ((juce::uint8) 0x8C));
+                fill (i, innerEdge, currentColour.withAlpha ((juce::uint8) 0x8C));
             }
         }
 
-        if (running && lastProgress > 0.001f)
+        if (v.running && v.progress > 0.001f)
         {
             const float inner = 0.72f * r;
             arc.clear();
-            arc.addCentredArc (w / 2.0f, h / 2.0f, inner, inner, 0.0f, 0.0f,
-                               juce::MathConstants<float>::twoPi * juce::jmin (lastProgress, 1.0f), true);
+            arc.addCentredArc (w / 2.0f, h / 2.0f, inner, inner, 0.0f, 0.0f, juce::MathConstants<float>::twoPi * juce::jmin (v.progress, 1.0f), true);
             const int a = juce::roundToInt (255.0f * juce::jlimit (0.25f, 1.0f, gate + 0.25f));
             g.setColour (levelColour.withAlpha ((juce::uint8) juce::jmin (juce::roundToInt (0.18f * (float) a), 255)));
             rv::scope::strokeOutline (progressOutline, arc, { 4.0f * s, juce::PathStrokeType::curved, juce::PathStrokeType::rounded }, pixelScale);
@@ -272,10 +283,10 @@ void StepRing::paint (juce::Graphics& g)
     if (! rv::isPaintable (first))
         return;
     g.setFont (rv::monoFont (16.0f * s, true));
-    g.setColour (juce::Colour (running ? 0xFFEBD9C3u : 0xFFA09689u));
-    g.drawText (juce::String (running ? currentStep + 1 : stepCount), first, juce::Justification::centred, false);
+    g.setColour (juce::Colour (v.running ? 0xFFEBD9C3u : 0xFFA09689u));
+    g.drawText (juce::String (v.running ? v.currentStep + 1 : steps), first, juce::Justification::centred, false);
     g.setFont (rv::makeFont (rv::regularTypeface(), 10.5f * s, juce::Font::plain));
     g.setColour (juce::Colour (0xFFA09689u));
-    g.drawText (running ? "of " + juce::String (stepCount) : juce::String ("steps"), second, juce::Justification::centred, false);
+    g.drawText (v.running ? "of " + juce::String (steps) : juce::String ("steps"), second, juce::Justification::centred, false);
 }
 } // namespace vantrel

@@ -7,6 +7,7 @@
 #include "kit/scope/KeptShape.h"
 
 #include <array>
+#include <tuple>
 
 namespace vantrel
 {
@@ -29,10 +30,10 @@ public:
     /** The steps on the ring for a steps-per-bar value: folded into 8..32, 16 when it cannot be. */
     static int stepsOnRing (double stepsPerBar);
 
-    int getStepCount() const noexcept { return stepCount; }
-    int getCurrentStep() const noexcept { return currentStep; }
-    bool isRunning() const noexcept { return running; }
-    float levelOf (int step) const noexcept { return levels[(size_t) juce::jlimit (0, mostSteps - 1, step)]; }
+    int getStepCount() const noexcept { return shown.stepCount; }
+    int getCurrentStep() const noexcept { return shown.currentStep; }
+    bool isRunning() const noexcept { return shown.running; }
+    float levelOf (int step) const noexcept { return shown.levels[(size_t) juce::jlimit (0, mostSteps - 1, step)]; }
     /** The cached picture of the static ring (null before the first paint). */
     const juce::Image& getRingImage() const noexcept { return ring.getImage(); }
     /** How often the static ring was painted into its image. */
@@ -42,6 +43,23 @@ public:
     const juce::Path& stepArc (int step, float radius);
 
 private:
+    /** Everything the ring draws, as the last tick left it; a paint draws only this. */
+    struct Shown
+    {
+        int stepCount = 16;      ///< N
+        int currentStep = 0;     ///< 0..N - 1
+        float progress = 0.0f;   ///< through the current step
+        float gate = -1.0f;      ///< the gate level (-1: none seen yet, drawn as closed)
+        bool running = false;    ///< the current step, its progress and number show
+        std::array<float, mostSteps> levels {}; ///< each step's gate memory
+
+        /** What step i's arcs show: its memory where lit, and whether (and how) it is the
+            current step; equal when the arcs look alike. */
+        std::tuple<float, bool, float> arcLook (int step) const;
+        /** What the centre shows: the number and its line, and the progress arc. */
+        std::tuple<bool, int, float, float> centreLook() const;
+    };
+
     /** The outlines strokePath fills for a step's arcs, kept while the ring's geometry stays. */
     enum Outline
     {
@@ -54,32 +72,26 @@ private:
     };
 
     float unit() const;
-    /** The steps whose arcs carry an overlay: a lit level, or the current step while running. */
-    juce::uint32 overlaidSteps() const;
-    /** Repaints what the overlays drew before (the steps given, running or not, the current
-        step) and draw now: their arcs, and the centre while running or when its text changed;
-        the whole view when the step count changed. */
-    void repaintOverlays (juce::uint32 stepsBefore, bool runningBefore, int stepBefore, int countBefore);
+    /** Repaints what differs between what was shown and what is: each step's arcs and the
+        centre, or the whole view for another step count; then shows it. */
+    void show (const Shown& now);
     /** The pixels of step i's overlay arcs. */
     juce::Rectangle<int> arcBounds (int step);
+    /** The arc of step i of the step count at radius r around the centre, in the member path. */
+    const juce::Path& stepArc (int step, int steps, float radius);
     /** The pixels of the progress arc and the centre text. */
     juce::Rectangle<int> centreBounds() const;
     /** The kept outline of a step, made on first use for this geometry. */
-    const juce::Path& outline (int step, Outline kind, float radius, float s, float pixelScale);
+    const juce::Path& outline (int step, int steps, Outline kind, float radius, float s, float pixelScale);
     /** Fills the kept outline of a step in the colour. */
-    void fillOutline (juce::Graphics& g, int step, Outline kind, float radius, float s, float pixelScale, juce::Colour colour);
-    void paintRing (juce::Graphics& g, float width, float height, float s);
+    void fillOutline (juce::Graphics& g, int step, int steps, Outline kind, float radius, float s, float pixelScale, juce::Colour colour);
+    void paintRing (juce::Graphics& g, int steps, float width, float height, float s);
 
     VantrelProcessor& processor;
     const std::atomic<float>& manual;
-    std::array<float, mostSteps> levels {};
+    Shown shown;
     // The static ring, kept for its step count and unit.
-    rv::LayerCache<std::pair<int, float>> ring { false, rv::LayerCache<std::pair<int, float>>::Keep::atOnce };
-    int stepCount = 16;
-    int currentStep = 0;
-    float lastProgress = 0.0f;
-    float lastGate = -1.0f;
-    bool running = false;
+    rv::LayerCache<std::pair<int, float>> ring { [this] { repaint(); }, false, rv::LayerCache<std::pair<int, float>>::Keep::atOnce };
     double idleTime = 0.0;
     RepaintRegion region;
     juce::Path arc;

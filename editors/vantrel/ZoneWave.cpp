@@ -62,37 +62,24 @@ void fillPeaks (float* dest, int count, int n, Entry&& entry)
 rv::scope::WaveSource ZoneWave::makeSource (VantrelProcessor& processor, const Shown& shown)
 {
     rv::scope::WaveSource source;
-    const auto* mode = &views::effectiveValue (processor, "source");
-    const auto* history = &views::effectiveValue (processor, "history");
-    source.peaks = [&processor, mode, history] (int, float* dest, int count) {
+    source.peaks = [&shown] (int, float* dest, int count) {
         if (count <= 0)
             return;
-        if (liveMode (*mode))
+        if (shown.live)
         {
-            const auto& display = processor.display;
-            const int n = liveEntries (*history);
-            const int w = ((display.scopeWriteIndex.load (std::memory_order_relaxed) % ringSize) + ringSize) % ringSize;
-            fillPeaks (dest, count, n, [&] (int j) {
-                const auto k = (size_t) ((w - n + j + ringSize) % ringSize);
-                return std::pair<float, float> { display.scopeLow[k].load (std::memory_order_relaxed),
-                                                 display.scopeHigh[k].load (std::memory_order_relaxed) };
-            });
+            fillPeaks (dest, count, shown.liveEntries, [&] (int j) { return std::pair<float, float> { shown.livePeaks[(size_t) j], 0.0f }; });
             return;
         }
-        const auto sample = processor.getCurrentSample();
-        const int n = sample != nullptr ? (int) sample->overview.size() : 0;
-        fillPeaks (dest, count, n, [&] (int j) {
+        const auto* sample = shown.sample.get();
+        fillPeaks (dest, count, sample != nullptr ? (int) sample->overview.size() : 0, [&] (int j) {
             const auto& bin = sample->overview[(size_t) j];
             return std::pair<float, float> { bin.min, bin.max };
         });
     };
-    // The heads the last tick saw, so that a paint draws the markers where that tick repainted.
     source.markers = [&shown] (std::vector<float>& dest) {
-        const int first = shown.live ? VantrelProcessor::liveHead : 0;
-        const int last = shown.live ? VantrelProcessor::liveHead : VantrelProcessor::numVoices - 1;
-        for (int i = first; i <= last; ++i)
-            if (shown.heads[(size_t) i] >= 0.0f)
-                dest.push_back (shown.heads[(size_t) i]);
+        for (const float p : shown.heads)
+            if (p >= 0.0f)
+                dest.push_back (p);
     };
     auto& start = views::parameter (processor, "start");
     auto& end = views::parameter (processor, "end");
@@ -133,11 +120,6 @@ bool ZoneWave::isLive() const
     return liveMode (sourceValue);
 }
 
-bool ZoneWave::isEmpty() const
-{
-    return ! isLive() && processor.getCurrentSample() == nullptr;
-}
-
 std::optional<float> ZoneWave::valueOf (const juce::String& parameterID) const
 {
     if (const auto* value = processor.getEffectiveValuePointer (parameterID))
@@ -158,22 +140,15 @@ float ZoneWave::positionAt (float x) const
 
 void ZoneWave::tick (double dt)
 {
-    auto& display = processor.display;
-    const bool live = isLive();
-
+    take (next);
     previousTrails.assign (trails.begin(), trails.end());
-    bool appended = false;
     JumpEvent event;
-    while (display.jumps.pop (event))
-    {
-        if ((event.head == VantrelProcessor::liveHead) != live)
-            continue;
-        trails.push_back ({ event.from, event.to, 0.0f });
-        appended = true;
-    }
+    while (processor.display.jumps.pop (event))
+        if ((event.head == VantrelProcessor::liveHead) == next.live)
+            trails.push_back ({ event.from, event.to, 0.0f });
 
     const float seconds = historySeconds (historyValue);
-    const float shift = live && seconds > 0.0f ? (float) dt / seconds : 0.0f;
+    const float shift = next.live && seconds > 0.0f ? (float) dt / seconds : 0.0f;
     for (auto& trail : trails)
     {
         trail.age += (float) dt;
@@ -184,81 +159,83 @@ void ZoneWave::tick (double dt)
     if (trails.size() > (size_t) maxTrails)
         trails.erase (trails.begin(), trails.end() - maxTrails);
 
-    const auto now = readShown();
-    // The zone's edges and the history length move without the engine running.
-    const bool sameSettings = now.start == shown.start && now.end == shown.end && now.history == shown.history;
-    if (! appended && trails.empty() && now.signature == lastSignature && sameSettings)
-    {
-        // The last trails went: what their final frame left is cleared.
-        for (const auto& trail : previousTrails)
-            region.add (trailBounds (trail));
-        region.repaintIn (*this);
-        return;
-    }
-    lastSignature = now.signature;
-    repaintChanges (now, previousTrails);
+    update (&previousTrails);
 }
 
-ZoneWave::Shown ZoneWave::readShown() const
+bool ZoneWave::Shown::sameWave (const Shown& other) const
+{
+    if (live != other.live || empty != other.empty)
+        return false;
+    if (empty)
+        return loading == other.loading;
+    if (! live)
+        return sample == other.sample;
+    const auto n = (size_t) liveEntries;
+    return liveEntries == other.liveEntries && std::equal (livePeaks.begin(), livePeaks.begin() + (std::ptrdiff_t) n, other.livePeaks.begin());
+}
+
+void ZoneWave::take (Shown& now) const
 {
     const auto& display = processor.display;
-    Shown now;
-    now.start = startParameter.getValue();
-    now.end = endParameter.getValue();
-    now.history = historySeconds (historyValue);
-    now.writeIndex = display.scopeWriteIndex.load (std::memory_order_relaxed);
     now.live = isLive();
-    const auto sample = processor.getCurrentSample();
-    now.sample = sample;
-    now.empty = ! now.live && sample == nullptr;
-    now.valid = true;
-    now.signature = (double) now.writeIndex + (sample != nullptr ? 0.5 : 0.0) + (now.live ? 0.25 : 0.0);
+    now.start = views::clamp01 (startParameter.getValue());
+    now.end = views::clamp01 (endParameter.getValue());
+    now.sample = now.live ? nullptr : processor.getCurrentSample();
+    now.empty = ! now.live && now.sample == nullptr;
+    now.loading = now.empty && processor.isLoading();
+    now.liveEntries = 0;
+    if (now.live)
+    {
+        // The oldest of the last n ring entries at the left, the newest at the right.
+        const int n = liveEntries (historyValue);
+        const int w = ((display.scopeWriteIndex.load (std::memory_order_relaxed) % ringSize) + ringSize) % ringSize;
+        for (int j = 0; j < n; ++j)
+        {
+            const auto k = (size_t) ((w - n + j + ringSize) % ringSize);
+            now.livePeaks[(size_t) j] = juce::jmax (magnitude (display.scopeLow[k].load (std::memory_order_relaxed)),
+                                                    magnitude (display.scopeHigh[k].load (std::memory_order_relaxed)));
+        }
+        now.liveEntries = n;
+    }
+    // Sample mode shows the voices' heads, Live mode the live voice's.
     for (size_t i = 0; i < now.heads.size(); ++i)
     {
         const float p = display.headPosition[i].load (std::memory_order_relaxed);
-        now.signature += (double) (i + 1) * (double) views::finiteOr (p, 0.0f);
-        now.heads[i] = std::isfinite (p) && p >= 0.0f ? p : -1.0f;
+        const bool ofMode = now.live == ((int) i == VantrelProcessor::liveHead);
+        now.heads[i] = ofMode && std::isfinite (p) && p >= 0.0f ? p : -1.0f;
     }
-    return now;
 }
 
-void ZoneWave::repaintChanges (const Shown& now, const std::vector<Trail>& before)
+void ZoneWave::update (const std::vector<Trail>* trailsBefore)
 {
-    const auto sameSample = [] (const std::weak_ptr<ombrel::SampleData>& a, const std::weak_ptr<ombrel::SampleData>& b) {
-        return ! a.owner_before (b) && ! b.owner_before (a);
-    };
-    // New peaks, another sample, the empty state or the other mode change the whole view.
-    const bool whole = ! shown.valid || now.live != shown.live || now.empty != shown.empty || ! sameSample (now.sample, shown.sample)
-                       || (now.live && (now.writeIndex != shown.writeIndex || now.history != shown.history));
-    const Shown previous = shown;
-    shown = now;
-    if (whole)
+    // Another wave (peaks, sample, mode, the invitation) changes the whole view.
+    const bool whole = ! shown.taken || ! next.sameWave (shown);
+    if (! whole && ! next.empty)
     {
-        repaint();
-        return;
-    }
-    if (now.empty)
-        return;
-
-    for (const auto& trail : before)
-        region.add (trailBounds (trail));
-    for (const auto& trail : trails)
-        region.add (trailBounds (trail));
-
-    const int first = now.live ? VantrelProcessor::liveHead : 0;
-    const int last = now.live ? VantrelProcessor::liveHead : VantrelProcessor::numVoices - 1;
-    for (int i = first; i <= last; ++i)
-        if (now.heads[(size_t) i] != previous.heads[(size_t) i])
+        if (trailsBefore != nullptr)
         {
-            region.add (markerBounds (previous.heads[(size_t) i]));
-            region.add (markerBounds (now.heads[(size_t) i]));
+            for (const auto& trail : *trailsBefore)
+                region.add (trailBounds (trail));
+            for (const auto& trail : trails)
+                region.add (trailBounds (trail));
         }
-
-    if (now.start != previous.start)
-        region.add (edgeBounds (previous.start, now.start));
-    if (now.end != previous.end)
-        region.add (edgeBounds (previous.end, now.end));
-    region.repaintIn (*this);
+        for (size_t i = 0; i < next.heads.size(); ++i)
+            if (next.heads[i] != shown.heads[i])
+            {
+                region.add (markerBounds (shown.heads[i]));
+                region.add (markerBounds (next.heads[i]));
+            }
+        if (next.start != shown.start)
+            region.add (edgeBounds (shown.start, next.start));
+        if (next.end != shown.end)
+            region.add (edgeBounds (shown.end, next.end));
+    }
+    shown = next;
+    shown.taken = true;
+    if (whole)
+        repaint();
+    else
+        region.repaintIn (*this);
 }
 
 juce::Rectangle<int> ZoneWave::trailBounds (const Trail& trail) const
@@ -326,12 +303,15 @@ const juce::Path& ZoneWave::trailArc (const Trail& trail)
 
 void ZoneWave::paint (juce::Graphics& g)
 {
-    if (isEmpty())
+    // Before the first tick: what the view would show now (the tick then repaints it all).
+    if (! shown.taken)
+        take (shown);
+    if (shown.empty)
     {
         paintEmptyState (g);
         return;
     }
-    paintWave (g);
+    paintWave (g, rangeShown() ? std::optional (std::pair (shown.start, shown.end)) : std::nullopt);
     paintTrails (g);
 }
 
@@ -414,7 +394,7 @@ void ZoneWave::paintEmptyState (juce::Graphics& g)
     const float x0 = plot.x0, y0 = plot.y0;
     const float iw = plot.width, ih = plot.height;
     const float cy = y0 + ih / 2.0f;
-    const juce::String message = processor.isLoading() ? "Loading..." : "Drop a sample here or click to load";
+    const juce::String message = shown.loading ? "Loading..." : "Drop a sample here or click to load";
 
     g.setColour (rv::palette::text.withAlpha ((juce::uint8) 0x0F));
     for (int i = 1; i <= 7; ++i)
@@ -462,7 +442,10 @@ void ZoneWave::mouseDown (const juce::MouseEvent& e)
             onMenu();
         return;
     }
-    if (isEmpty())
+    // What the user clicked on: the invitation or the wave.
+    if (! shown.taken)
+        take (shown);
+    if (shown.empty)
     {
         if (onClick != nullptr)
             onClick();
@@ -488,15 +471,18 @@ void ZoneWave::mouseDown (const juce::MouseEvent& e)
 
 void ZoneWave::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! draggingZone)
+    if (draggingZone)
     {
-        rv::scope::Wave::mouseDrag (e);
-        return;
+        const float q = positionAt (e.position.x) - grabOffset;
+        const float start = q < 0.0f ? 0.0f : juce::jmin (q, 1.0f - zoneLength);
+        source.setRange (start, start + zoneLength);
+        repaint();
     }
-    const float q = positionAt (e.position.x) - grabOffset;
-    const float start = q < 0.0f ? 0.0f : juce::jmin (q, 1.0f - zoneLength);
-    source.setRange (start, start + zoneLength);
-    repaint();
+    else
+        rv::scope::Wave::mouseDrag (e);
+    // The zone the drag left is what the view shows from now on.
+    take (next);
+    update (nullptr);
 }
 
 void ZoneWave::mouseUp (const juce::MouseEvent& e)

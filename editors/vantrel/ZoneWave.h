@@ -38,13 +38,15 @@ public:
     /** The same with the animation timed by the given clock (for tests). */
     ZoneWave (VantrelProcessor& processorToShow, Clock clockToUse);
 
+    /** Draws what the last tick (or drag) took, never the processor's values of now. */
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
-    /** Takes the waiting jumps as trails, ages them and, when anything visible changed, repaints
-        what changed: the trails' bounds, the markers and zone edges that moved, or the whole
-        view for new peaks, a sample coming or going or a change of mode. */
+    /** Takes the waiting jumps as trails and ages them, then takes what the view shows now and
+        repaints what differs from what it showed: the trails' bounds, the markers and zone edges
+        that moved, or the whole view for other peaks, another sample, the empty or loading state
+        or the other mode. */
     void tick (double dt) override;
 
     /** The effective value of a parameter the view shows; nothing for an id of no parameter. */
@@ -67,17 +69,26 @@ public:
     std::function<void()> onMenu;
 
 private:
-    /** What the last tick saw and repainted for: the heads (the markers a paint draws are
-        these), the zone's edges, the mode, the sample and what the live peaks come from. */
+    /** Everything the view draws besides its trails, taken at once; a paint draws only this.
+        Two values a user can tell apart never compare equal (field by field, below). */
     struct Shown
     {
+        bool taken = false;   ///< a tick or a drag took it (before that a paint takes its own)
+        bool live = false;    ///< the live history, not the sample
+        bool empty = true;    ///< Sample mode without a sample: the invitation instead
+        bool loading = false; ///< the invitation reads "Loading..." (drawn only when empty)
+        /** Sample mode: the sample whose overview is drawn (held, so no other has its address). */
+        std::shared_ptr<const ombrel::SampleData> sample;
+        /** Live mode: the magnitudes of the ring entries the history spans, oldest first. */
+        int liveEntries = 0;
+        std::array<float, DisplayState::scopeSize> livePeaks {};
+        /** The zone's edges, normalised. */
+        float start = 0.0f, end = 0.0f;
+        /** The markers: each head of the mode that has a position, else -1. */
         std::array<float, DisplayState::numHeads> heads {};
-        float start = 0.0f, end = 0.0f, history = 0.0f;
-        int writeIndex = 0;
-        /** Changes when the heads, the live peaks, the sample's presence or the mode change. */
-        double signature = 0.0;
-        bool live = false, empty = true, valid = false;
-        std::weak_ptr<ombrel::SampleData> sample;
+
+        /** The wave itself (its peaks) differs. */
+        bool sameWave (const Shown& other) const;
     };
 
     /** The wave's plot, and where trails and their markers go in it. */
@@ -93,12 +104,14 @@ private:
     };
 
     Plot plot() const;
+    /** The wave's peaks and markers from what the view shows; its range from the parameters
+        (the handles follow the pointer from the edges of now). */
     static rv::scope::WaveSource makeSource (VantrelProcessor& processor, const Shown& shown);
-    /** Reads what a tick compares: each display value once. */
-    Shown readShown() const;
-    /** Repaints what differs between the shown state and now, the trails' bounds before and
-        after the tick included (before: the given list's). */
-    void repaintChanges (const Shown& now, const std::vector<Trail>& before);
+    /** What the view would show now: each value read once. */
+    void take (Shown& now) const;
+    /** Takes what the view shows now, repaints what differs from what it showed (with the
+        trails' bounds before and after, when given) and keeps it. */
+    void update (const std::vector<Trail>* trailsBefore);
     /** The pixels a trail covers, empty when it lies outside the plot. */
     juce::Rectangle<int> trailBounds (const Trail& trail) const;
     /** The pixels of a marker at position p (none when p is negative). */
@@ -106,7 +119,6 @@ private:
     /** The columns between zone edges at a and b (0..1) with their handles. */
     juce::Rectangle<int> edgeBounds (float a, float b) const;
     bool isLive() const;
-    bool isEmpty() const;
     /** A trail's glow and core outlines as strokePath would make them, and their coverage,
         kept while the trail, unit, size and pixel scale they were made for stay the same. */
     struct TrailStroke
@@ -124,7 +136,7 @@ private:
 
     std::vector<Trail> trails;
     std::vector<Trail> previousTrails;
-    Shown shown;
+    Shown shown, next;
     RepaintRegion region;
     VantrelProcessor& processor;
     const std::atomic<float>& sourceValue;
@@ -134,7 +146,6 @@ private:
     bool draggingZone = false;
     float grabOffset = 0.0f;
     float zoneLength = 1.0f;
-    double lastSignature = -1.0;
     juce::Path arc;
     juce::Path iconWave;
     std::vector<TrailStroke> strokes;

@@ -161,7 +161,7 @@ const std::vector<float>& Wave::currentMarkers()
 
 void Wave::paint (juce::Graphics& g)
 {
-    paintWave (g);
+    paintWave (g, rangeShown() ? std::optional (source.range()) : std::nullopt);
 }
 
 void Wave::paintPlayhead (juce::Graphics& g, const Lane& lane)
@@ -203,7 +203,7 @@ void Wave::paintLanes (juce::Graphics& g, int lanes, int active, bool withPlayhe
     }
 }
 
-void Wave::paintWave (juce::Graphics& g)
+void Wave::paintWave (juce::Graphics& g, std::optional<std::pair<float, float>> range)
 {
     const float s = unit();
     if (! isPaintableScale (s))
@@ -231,16 +231,14 @@ void Wave::paintWave (juce::Graphics& g)
             ++peakGeneration;
         }
         const LanesKey key { lanes, active, colour.getARGB(), s, source.peaks != nullptr, peakGeneration };
-        if (rangeShown() && paintOverRangeLayer (g, key, lanes, active, markers, source.range()))
+        if (range && paintOverRangeLayer (g, key, lanes, active, markers, *range))
             return;
-        if (layer.draw (g, (float) getWidth(), (float) getHeight(), key,
-                        [this, lanes, active] (juce::Graphics& l) { paintLanes (l, lanes, active, false); }))
-            repaint();
+        layer.draw (g, (float) getWidth(), (float) getHeight(), key, [this, lanes, active] (juce::Graphics& l) { paintLanes (l, lanes, active, false); });
     }
 
     paintMarkers (g, markers);
-    if (rangeShown())
-        paintRange (g, source.range());
+    if (range)
+        paintRange (g, *range);
 }
 
 void Wave::paintMarkers (juce::Graphics& g, const std::vector<float>& markers)
@@ -277,19 +275,17 @@ bool Wave::paintOverRangeLayer (juce::Graphics& g, const LanesKey& key, int lane
         for (const auto& column : markerColumns)
             g.excludeClipRegion (column);
         if (! g.getInternalContext().isClipEmpty())
-            if (rangeLayer.draw (g, w, h, { key, range.first, range.second }, [this, lanes, active, range] (juce::Graphics& both) {
-                    paintLanes (both, lanes, active, false);
-                    paintRange (both, range);
-                }))
-                repaint();
+            rangeLayer.draw (g, w, h, { key, range.first, range.second }, [this, lanes, active, range] (juce::Graphics& both) {
+                paintLanes (both, lanes, active, false);
+                paintRange (both, range);
+            });
     }
     if (markerColumns.isEmpty())
         return true;
     juce::Graphics::ScopedSaveState saved (g);
     if (g.reduceClipRegion (markerColumns))
     {
-        if (layer.draw (g, w, h, key, [this, lanes, active] (juce::Graphics& lanesLayer) { paintLanes (lanesLayer, lanes, active, false); }))
-            repaint();
+        layer.draw (g, w, h, key, [this, lanes, active] (juce::Graphics& lanesLayer) { paintLanes (lanesLayer, lanes, active, false); });
         paintMarkers (g, markers);
         paintRange (g, range);
     }
@@ -320,13 +316,12 @@ void Wave::mouseDown (const juce::MouseEvent& e)
     if (source.setRange == nullptr || ! rangeShown())
         return;
 
-    const float s = unit();
-    const float W = juce::jmax (0.0f, (float) getWidth() - 6.0f * s);
+    const auto p = plot();
     const float x = e.position.x;
     const auto [start, end] = source.range();
-    const float dEnd = std::abs (x - (3.0f * s + W * end));
-    const float dStart = std::abs (x - (3.0f * s + W * start));
-    if (! (juce::jmin (dEnd, dStart) <= 10.0f * s))
+    const float dEnd = std::abs (x - p.xAt (end));
+    const float dStart = std::abs (x - p.xAt (start));
+    if (! (juce::jmin (dEnd, dStart) <= 10.0f * p.s))
         return;
 
     dragHandle = dEnd < dStart ? 1 : 0;
@@ -340,9 +335,8 @@ void Wave::mouseDrag (const juce::MouseEvent& e)
     if (dragHandle < 0 || source.range == nullptr || source.setRange == nullptr)
         return;
 
-    const float s = unit();
-    const float W = juce::jmax (0.0f, (float) getWidth() - 6.0f * s);
-    const float p = clamp01 ((e.position.x - 3.0f * s) / juce::jmax (W, 1.0f));
+    const auto area = plot();
+    const float p = clamp01 ((e.position.x - area.x0) / juce::jmax (area.width, 1.0f));
     auto [start, end] = source.range();
     if (dragHandle == 1)
         end = juce::jmax (start, p);

@@ -4,6 +4,7 @@
 #include "kit/LayerCache.h"
 #include "kit/scope/WaveSource.h"
 
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -55,8 +56,10 @@ protected:
     };
 
     Plot plot() const;
-    /** The background, lanes, markers and range. */
-    void paintWave (juce::Graphics& g);
+    /** Whether the source gives a range and lets it show. */
+    bool rangeShown() const;
+    /** The background, lanes, markers and the range given (none: no range). */
+    void paintWave (juce::Graphics& g, std::optional<std::pair<float, float>> range);
 
     int dragHandle = -1;
 
@@ -73,7 +76,6 @@ private:
     int mostLanes() const;
     /** The most peaks a paint asks for at this size and unit, over every lane count drawn. */
     size_t mostFramePeaks() const;
-    bool rangeShown() const;
     const juce::RectangleList<float>& buildBars (const Lane& lane, const float* values);
     /** The bars the context's clip touches. */
     const juce::RectangleList<float>& barsInClip (juce::Graphics& g, const juce::RectangleList<float>& all);
@@ -99,8 +101,8 @@ private:
     juce::RectangleList<int> markerColumns;
     juce::uint32 peakGeneration = 0;
     // lanes, active lane, colour, unit, peaks shown, peak generation
-    LayerCache<LanesKey> layer;
+    LayerCache<LanesKey> layer { [this] { repaint(); } };
     // the same with the range's start and end
-    LayerCache<std::tuple<LanesKey, float, float>> rangeLayer;
+    LayerCache<std::tuple<LanesKey, float, float>> rangeLayer { [this] { repaint(); } };
 };
 } // namespace rv::scope

@@ -440,10 +440,17 @@ TEST (LayoutEditor, KeptFramesHaveThePixelsOfAFreshPaint)
             EXPECT_EQ (differing (pixelScale), 0);
         }
 
-    // Heads that change after the first paint: the kept heads go.
+    // Heads that change after the first paint: the kept heads go at the editor's next tick.
+    editor.startTimer (33);
+    const auto nextTick = [&editor] {
+        const int ticks = editor.getTicks();
+        return testsupport::pumpUntil ([&] { return editor.getTicks() > ticks; }, 5000);
+    };
     editor.headActive = [] (const juce::String& id) { return id == "c2"; };
+    ASSERT_TRUE (nextTick());
     EXPECT_EQ (differing (1.0f), 0);
     editor.headActive = {};
+    ASSERT_TRUE (nextTick());
     EXPECT_EQ (differing (1.0f), 0);
 }
 } // namespace

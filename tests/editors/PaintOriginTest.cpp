@@ -2,7 +2,7 @@
 // with the component's top-left pixel, a repaint that holds that pixel reaches it alone, and the
 // component paints as it would without the hook, moved, scaled and faded as well.
 #include "editors/PaintOrigin.h"
-#include "tests/kit/PaintCounting.h"
+#include "tests/support/RepaintWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ protected:
         window.setVisible (true);
         ombrel::PaintOrigin::attach (editor);
         // Stands for the window, which gets every area the components ask for.
-        areas = &kit_testing::AreaLog::attach (window).areas;
+        areas = &testsupport::RepaintWatch::attach (window).areas;
         areas->clear();
     }
 

@@ -1,10 +1,10 @@
 // The Vary slider: its text, and the range gestures through real mouse events on a slider bound
 // to a processor parameter as the knob control binds it.
 #include "MouseGestures.h"
-#include "PaintCounting.h"
 #include "kit/ComponentProperties.h"
 #include "kit/VarySlider.h"
 #include "tests/MessagePump.h"
+#include "tests/support/RepaintWatch.h"
 #include "tests/support/TestProcessor.h"
 
 #include <gtest/gtest.h>
@@ -284,8 +284,7 @@ TEST (VarySlider, OnItsTimerAChangeRepaintsOnceAndSyncsWithoutOneNever)
 {
     BoundVary knob;
     knob.slider.setVisible (true);
-    int repaints = 0;
-    kit_testing::RepaintCounter::attach (knob.slider, repaints);
+    auto& repaints = testsupport::RepaintWatch::attach (knob.slider).areas;
     // The owner starts the slider's own timer, the period the knob control syncs at.
     knob.slider.startTimer (66);
     const auto& properties = knob.slider.getProperties();
@@ -310,11 +309,11 @@ TEST (VarySlider, OnItsTimerAChangeRepaintsOnceAndSyncsWithoutOneNever)
         SCOPED_TRACE (c.what);
         knob.processor.setRange (knob.index, c.range);
         knob.processor.varyState.shownOffsets[(size_t) knob.index].store (c.offset);
-        repaints = 0;
+        repaints.clear();
         ASSERT_TRUE (shows (c.range, c.offset));
         testsupport::TickCounter looks (66);
         ASSERT_TRUE (looks.waitFor (3, 5000));
-        EXPECT_EQ (repaints, 1) << "one repaint for the change, none for the syncs after it";
+        EXPECT_EQ (repaints.size(), 1u) << "one repaint for the change, none for the syncs after it";
     }
 }
 

@@ -3,26 +3,13 @@
 #include "editors/vantrel/VantrelEditor.h"
 #include "tests/MessagePump.h"
 #include "tests/editors/vantrel/ProductFixture.h"
-#include "tests/kit/PaintCounting.h"
+#include "tests/support/RepaintWatch.h"
 
 #include <algorithm>
 #include <map>
 
 namespace
 {
-/** Counts the repaints asked of a component (its children's reach it too) and paints it as JUCE
-    would without it. */
-struct RepaintCount : juce::CachedComponentImage
-{
-    explicit RepaintCount (juce::Component& c) : owner (c) {}
-    void paint (juce::Graphics& g) override { owner.paintEntireComponent (g, false); }
-    bool invalidateAll() override { return ++count > 0; }
-    bool invalidate (const juce::Rectangle<int>&) override { return ++count > 0; }
-    void releaseResources() override {}
-    juce::Component& owner;
-    int count = 0;
-};
-
 class TickRepaints : public producttesting::ProductFixture
 {
 protected:
@@ -33,9 +20,7 @@ protected:
         for (const auto& [name, component] : editor->getComponents())
             if (! isView (name))
             {
-                auto* counter = new RepaintCount (*component);
-                component->setCachedComponentImage (counter);
-                counters[name] = counter;
+                counters[name] = &testsupport::RepaintWatch::attach (*component).areas;
             }
         ticks (3);
     }
@@ -67,15 +52,15 @@ protected:
         juce::StringArray names;
         for (auto& [name, counter] : counters)
         {
-            if (counter->count > 0)
+            if (! counter->empty())
                 names.add (name);
-            counter->count = 0;
+            counter->clear();
         }
         return names;
     }
 
     std::unique_ptr<vantrel::VantrelEditor> editor;
-    std::map<juce::String, RepaintCount*> counters;
+    std::map<juce::String, std::vector<juce::Rectangle<int>>*> counters;
 };
 
 TEST_F (TickRepaints, NothingRepaintsWhileNothingChanges)
@@ -120,7 +105,7 @@ TEST_F (TickRepaints, TheWindowIsAskedForNothingAtRestAndForTheEditorsCornerWith
         SCOPED_TRACE (windowScale);
         // The host's window around the editor, which gets every area the editor asks for.
         juce::Component window;
-        auto* asked = &kit_testing::AreaLog::attach (window);
+        auto* asked = &testsupport::RepaintWatch::attach (window);
         window.addAndMakeVisible (*editor);
         editor->setScaleFactor (windowScale);
         editor->setTopLeftPosition (0, 0);

@@ -14,118 +14,10 @@
 
 using testsupport::setParam;
 using viewtesting::pushJump;
+using viewtesting::Screen;
 
 namespace
 {
-/** What a window keeps of a view: an image at device scale in which only the areas the view asks
-    to repaint are painted again, as the window system does. */
-struct KeptPicture : juce::CachedComponentImage
-{
-    KeptPicture (juce::Component& c, float deviceScale) : owner (c), scale (deviceScale) { dirty.add (owner.getLocalBounds()); }
-
-    bool invalidateAll() override { return invalidate (owner.getLocalBounds()); }
-    bool invalidate (const juce::Rectangle<int>& area) override
-    {
-        dirty.add (area.getIntersection (owner.getLocalBounds()));
-        return true;
-    }
-    void releaseResources() override {}
-    void paint (juce::Graphics& g) override
-    {
-        present();
-        g.drawImage (image, owner.getLocalBounds().toFloat());
-    }
-
-    /** Paints the areas asked for since the last frame. */
-    void present()
-    {
-        const int w = juce::roundToInt ((float) owner.getWidth() * scale), h = juce::roundToInt ((float) owner.getHeight() * scale);
-        if (image.getWidth() != w || image.getHeight() != h)
-        {
-            image = juce::Image (juce::Image::ARGB, w, h, true);
-            dirty.add (owner.getLocalBounds());
-        }
-        if (dirty.isEmpty())
-            return;
-        juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        g.reduceClipRegion (dirty);
-        // The window's backing store under the view, cleared where it repaints.
-        g.setColour (juce::Colours::black);
-        g.fillAll();
-        owner.paintEntireComponent (g, true);
-        dirty.clear();
-    }
-
-    juce::Component& owner;
-    const float scale;
-    juce::Image image;
-    juce::RectangleList<int> dirty;
-};
-
-/** A full paint of the view at the device scale over the same black. */
-juce::Image freshPaint (juce::Component& view, float scale)
-{
-    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) view.getWidth() * scale),
-                       juce::roundToInt ((float) view.getHeight() * scale), true);
-    juce::Graphics g (image);
-    g.fillAll (juce::Colours::black);
-    g.addTransform (juce::AffineTransform::scale (scale));
-    view.paintEntireComponent (g, true);
-    return image;
-}
-
-/** The largest difference of a channel between two pictures of one size, and where. */
-std::string largestDifference (const juce::Image& a, const juce::Image& b, int& worst)
-{
-    worst = 0;
-    std::string where;
-    juce::Rectangle<int> differing;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            for (const int d : { std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                 std::abs (p.getBlue() - q.getBlue()), std::abs (p.getAlpha() - q.getAlpha()) })
-            {
-                if (d > 2)
-                    differing = differing.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : differing.getUnion ({ x, y, 1, 1 });
-                if (d > worst)
-                {
-                    worst = d;
-                    where = "at " + std::to_string (x) + ", " + std::to_string (y);
-                }
-            }
-        }
-    return where + ", over " + differing.toString().toStdString() + " (device pixels)";
-}
-
-/** A view shown with its kept picture, and the display steps a script moves it through. */
-struct Screen
-{
-    Screen (juce::Component& viewToShow, float deviceScale) : view (viewToShow), picture (new KeptPicture (viewToShow, deviceScale))
-    {
-        view.setCachedComponentImage (picture);
-        view.setVisible (true);
-    }
-    ~Screen() { view.setCachedComponentImage (nullptr); }
-
-    /** True when what the repaints built up equals a full paint within 2 of 255 per channel. */
-    ::testing::AssertionResult matchesAFullPaint()
-    {
-        picture->present();
-        const auto full = freshPaint (view, picture->scale);
-        int worst = 0;
-        const auto where = largestDifference (picture->image, full, worst);
-        if (worst <= 2)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "differs by " << worst << " " << where;
-    }
-
-    juce::Component& view;
-    KeptPicture* picture;
-};
-
 //==============================================================================
 struct ViewFixture : ::testing::Test
 {
@@ -192,7 +84,7 @@ TEST_P (ZonePictures, WhatTheRepaintsBuildIsAFullPaint)
     heads (0.5f, 0.55f);
     zone.tick (0.016);
     processor.sampleHolder.publish (nullptr);
-    screen.picture->present();
+    screen.present();
     ASSERT_TRUE (frame (0.016)) << "the frame after a sample went between a tick and its paint";
     processor.sampleHolder.publish (viewtesting::flatSample());
     ASSERT_TRUE (frame (0.016)) << "and came back";
@@ -309,14 +201,16 @@ struct ZoneRegions : ViewFixture
         zone.tick (0.016);
     }
 
-    /** The repaints of one tick: their union, or empty when none. */
+    /** The repaints of one tick: their union, or empty when none; without the top-right pixel
+        a partial repaint asks for too (it keeps the clip's right edge at the view's). */
     juce::Rectangle<int> tickArea (double dt = 0.016)
     {
         zone.repaintAreas.clear();
         zone.tick (dt);
         juce::Rectangle<int> all;
         for (const auto& r : zone.repaintAreas)
-            all = all.isEmpty() ? r : all.getUnion (r);
+            if (r != juce::Rectangle<int> (zone.getWidth() - 1, 0, 1, 1))
+                all = all.isEmpty() ? r : all.getUnion (r);
         return all;
     }
 
@@ -392,6 +286,7 @@ TEST_F (ZoneRegions, NewPeaksASampleGoingOrAnotherModeRepaintTheWholeView)
     EXPECT_EQ (tickArea(), whole) << "a sample came";
     setParam (processor, "source", 1.0f);
     EXPECT_EQ (tickArea(), whole) << "live mode";
+    processor.display.scopeHigh[4].store (0.5f);
     processor.display.scopeWriteIndex.store (5);
     EXPECT_EQ (tickArea(), whole) << "the live history moved on";
 }

@@ -86,6 +86,7 @@ struct ModeCase
     const char* name;
     float source;
     float shape1, shape2;
+    int replaceEvery; ///< frames between replacements of the sample (0: never)
 };
 
 class ViewFrames : public ::testing::TestWithParam<ModeCase> {};
@@ -106,12 +107,27 @@ TEST_P (ViewFrames, AllocateNothingAfterAWarmUpFrame)
         publish (processor, f);
         views.frame (1.0 / 60.0);
     }
+    // Samples of other lengths to replace the shown one with, made beforehand.
+    std::vector<std::shared_ptr<ombrel::SampleData>> samples;
+    for (int i = 0; i < 8; ++i)
+    {
+        samples.push_back (std::make_shared<ombrel::SampleData>());
+        samples.back()->buffer.setSize (2, 64 * (i + 1));
+        samples.back()->overview[(size_t) (i * 100)] = { -0.5f, 0.5f };
+    }
     allocations = 0;
     frees = 0;
     {
         CountingScope counting;
         for (int f = 0; f < 1000; ++f)
         {
+            if (GetParam().replaceEvery > 0 && f % GetParam().replaceEvery == 0)
+            {
+                // The processor's part, not the views': the holder keeps the replaced one.
+                countingThisThread = false;
+                processor.sampleHolder.publish (samples[(size_t) (f / GetParam().replaceEvery) % samples.size()]);
+                countingThisThread = true;
+            }
             publish (processor, f);
             views.frame (1.0 / 60.0);
         }
@@ -121,7 +137,8 @@ TEST_P (ViewFrames, AllocateNothingAfterAWarmUpFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P (Modes, ViewFrames,
-                          ::testing::Values (ModeCase { "sampleSine", 0.0f, 0.0f, 4.0f }, ModeCase { "liveRandom", 1.0f, 6.0f, 7.0f }),
+                          ::testing::Values (ModeCase { "sampleSine", 0.0f, 0.0f, 4.0f, 0 }, ModeCase { "liveRandom", 1.0f, 6.0f, 7.0f, 0 },
+                                             ModeCase { "sampleReplaced", 0.0f, 0.0f, 6.0f, 40 }),
                           [] (const auto& p) { return std::string (p.param.name); });
 
 TEST (ViewFrames, TheCounterSeesAnAllocation)

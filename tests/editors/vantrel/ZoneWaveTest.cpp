@@ -32,8 +32,10 @@ struct ZoneFixture : ::testing::Test
         wave.setSize (406, 48); // plot from x 3, 400 wide
     }
 
+    /** The peaks the view draws once a tick has taken them. */
     std::vector<float> peaks (int count, float fill = 5.0f)
     {
+        wave.tick (0.016);
         std::vector<float> dest ((size_t) count, fill);
         wave.source.peaks (0, dest.data(), count);
         return dest;

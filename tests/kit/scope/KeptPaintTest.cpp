@@ -93,9 +93,9 @@ TEST_P (KeptLayer, DrawsWhatPaintingLeavesOnAnOpaqueBackdrop)
     };
     for (const float device : { 1.0f, 2.0f })
     {
-        rv::LayerCache<int> cache;
+        rv::LayerCache<int> cache { nullptr };
         const auto throughCache = [&] {
-            return Render::paint (c.width, c.height, device, [&] (juce::Graphics& g) { (void) cache.draw (g, c.width, c.height, 1, layerPaint); }, backdrop);
+            return Render::paint (c.width, c.height, device, [&] (juce::Graphics& g) { cache.draw (g, c.width, c.height, 1, layerPaint); }, backdrop);
         };
         throughCache();
         throughCache(); // held still: painted into the image
@@ -114,11 +114,11 @@ INSTANTIATE_TEST_SUITE_P (Sizes, KeptLayer,
 
 TEST (KeptLayer, ChangingKeysArePaintedStraightAndTheImageFollowsOnceStill)
 {
-    rv::LayerCache<int> cache;
+    rv::LayerCache<int> cache { nullptr };
     int painted = 0;
     const auto draw = [&] (int key) {
         Render::paint (40.0f, 30.0f, 1.0f, [&] (juce::Graphics& g) {
-            (void) cache.draw (g, 40.0f, 30.0f, key, [&] (juce::Graphics& l) {
+            cache.draw (g, 40.0f, 30.0f, key, [&] (juce::Graphics& l) {
                 ++painted;
                 l.fillAll (juce::Colour (0xFF000000u + (juce::uint32) key));
             });
@@ -153,15 +153,16 @@ TEST (KeptLayer, AsksForOneWholeRepaintAfterAChangeOrAKeepUnderPartOfIt)
         { "a new key, straight over all of it", 3, false, true },
         { "kept over the whole layer", 3, false, false },
     };
-    rv::LayerCache<int> cache;
+    bool asked = false;
+    rv::LayerCache<int> cache { [&asked] { asked = true; } };
     for (const auto& d : draws)
     {
         SCOPED_TRACE (d.what);
-        bool asked = false;
+        asked = false;
         Render::paint (40.0f, 30.0f, 1.5f, [&] (juce::Graphics& g) {
             if (d.partClip)
                 g.reduceClipRegion (0, 0, 20, 30);
-            asked = cache.draw (g, 40.0f, 30.0f, d.key, [&] (juce::Graphics& l) { l.fillAll (juce::Colour (0xFF000000u + (juce::uint32) d.key)); });
+            cache.draw (g, 40.0f, 30.0f, d.key, [&] (juce::Graphics& l) { l.fillAll (juce::Colour (0xFF000000u + (juce::uint32) d.key)); });
         });
         EXPECT_EQ (asked, d.asks);
     }
