@@ -11,8 +11,10 @@
 
 namespace samplefixtures
 {
-/** Writes a 16-bit WAV of a sine at hz (channel 1 at twice the frequency when stereo). */
-inline bool writeTone (const juce::File& file, int frames, double rate = 48000.0, double hz = 440.0, int channels = 2)
+/** Writes a 16-bit WAV of a sine at hz (channel 1 at twice the frequency when stereo) whose
+    amplitude at t seconds is envelope (t). */
+template <typename Envelope>
+bool writeShapedTone (const juce::File& file, int frames, double rate, double hz, int channels, Envelope&& envelope)
 {
     file.getParentDirectory().createDirectory();
     file.deleteFile();
@@ -29,8 +31,14 @@ inline bool writeTone (const juce::File& file, int frames, double rate = 48000.0
     juce::AudioBuffer<float> buffer (channels, frames);
     for (int ch = 0; ch < channels; ++ch)
         for (int i = 0; i < frames; ++i)
-            buffer.setSample (ch, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * hz * (ch + 1) * i / rate));
+            buffer.setSample (ch, i, (float) envelope (i / rate) * (float) std::sin (juce::MathConstants<double>::twoPi * hz * (ch + 1) * i / rate));
     return writer->writeFromAudioSampleBuffer (buffer, 0, frames);
+}
+
+/** Writes a 16-bit WAV of a sine at hz at half scale (channel 1 at twice the frequency when stereo). */
+inline bool writeTone (const juce::File& file, int frames, double rate = 48000.0, double hz = 440.0, int channels = 2)
+{
+    return writeShapedTone (file, frames, rate, hz, channels, [] (double) { return 0.5; });
 }
 
 /** Runs the message loop until every queued decode has finished and its completion was

@@ -1,143 +1,45 @@
 // The product editor in a real window under X, at window scales 1, 1.5 and 2 (and a shorter run
-// at 0.6, 1.25 and 2.5), through a scripted run of what hosts and users do: after every change and the ticks that follow it, what the X
-// server shows of the window is a fresh full paint of the editor, the animated views included,
-// every pixel within 2 of it in each channel. The window is read back through a composite pixmap
+// at 0.6, 1.25 and 2.5), through scripted runs of what hosts and users do: after every change,
+// once the window has settled by itself, what the X server shows of it is a fresh full paint of
+// the editor, the animated views included, every pixel within 2 of it in each channel. The window is read back through a composite pixmap
 // of its own, so other windows on the display cannot cover it. The window paints its pending
 // areas into one image at their bounds, and JUCE's software renderer shades sloped edges and
 // places text by that image's origin; the editor shell's origin hook (ombrel::PaintOrigin) puts
 // the editor's corner in every paint, so a part repainted alone shows what a full paint shows.
 #include "editors/Knob.h"
 #include "editors/ParamButton.h"
+#include "editors/vantrel/LfoScope.h"
 #include "editors/vantrel/VantrelEditor.h"
+#include "editors/vantrel/ZoneWave.h"
 #include "kit/ChoiceButtons.h"
+#include "kit/SourceBar.h"
+#include "tests/editors/OnScreen.h"
 #include "tests/editors/vantrel/ProductFixture.h"
 #include "tests/kit/DesktopWindow.h"
 #include "tests/kit/MouseGestures.h"
 #include "tests/kit/MovePointer.h"
 
-#include <WindowPixels.h>
-
 #include <atomic>
-#include <cstring>
+#include <chrono>
+#include <map>
 #include <thread>
 
 #include <X11/Xlib.h> // after JUCE: its macros (None, Bool, Status) clash with JUCE's headers
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#undef KeyPress // X's event type, not JUCE's class
 
 namespace
 {
-/** The host's window: the editor at the host's scale factor, the window as large as it is. */
-class HostWindow : public juce::Component
+using onscreen::Look;
+
+/** The Alt key pressed or released on the server's keyboard. */
+void pressAlt (onscreen::WindowReader& reader, bool down)
 {
-public:
-    HostWindow (juce::AudioProcessorEditor& editorToShow, float scale, juce::Point<int> at) : editor (editorToShow)
-    {
-        addAndMakeVisible (editor);
-        editor.setScaleFactor (scale);
-        setTopLeftPosition (at);
-        follow();
-        addToDesktop (juce::ComponentPeer::windowIsTemporary);
-        setVisible (true);
-    }
-
-    ~HostWindow() override
-    {
-        removeFromDesktop();
-        removeChildComponent (&editor);
-    }
-
-    void childBoundsChanged (juce::Component*) override { follow(); }
-
-private:
-    void follow()
-    {
-        editor.setTopLeftPosition (0, 0);
-        const auto shown = editor.getBoundsInParent();
-        setSize (shown.getRight(), shown.getBottom());
-    }
-
-    juce::AudioProcessorEditor& editor;
-};
-
-/** The window's pixels as the server keeps them off the screen (composite redirection), read
-    back through a connection of its own. */
-class WindowReader
-{
-public:
-    explicit WindowReader (juce::Component& window)
-    {
-        if (auto* peer = window.getPeer())
-            pixels = std::make_unique<xwindow::WindowPixels> ((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle());
-    }
-
-    bool isValid() const { return pixels != nullptr && pixels->isRedirected(); }
-
-    /** What the server shows of the window now: ARGB, the window's size. */
-    juce::Image read()
-    {
-        const auto picture = pixels->read();
-        if (picture.argb.empty())
-            return {};
-        juce::Image result (juce::Image::ARGB, picture.width, picture.height, false);
-        juce::Image::BitmapData out (result, juce::Image::BitmapData::writeOnly);
-        for (int y = 0; y < picture.height; ++y)
-            std::memcpy (out.getLinePointer (y), picture.argb.data() + (size_t) y * (size_t) picture.width,
-                         (size_t) picture.width * sizeof (std::uint32_t));
-        return result;
-    }
-
-    /** The Alt key pressed or released on the server's keyboard. */
-    void alt (bool down)
-    {
-        auto* display = pixels->connection();
-        const auto code = XKeysymToKeycode (display, XK_Alt_L);
-        XTestFakeKeyEvent (display, code, down ? True : False, 0);
-        XFlush (display);
-    }
-
-private:
-    std::unique_ptr<xwindow::WindowPixels> pixels;
-};
-
-struct Difference
-{
-    int pixels = 0;
-    juce::Rectangle<int> bounds;
-};
-
-int channelDistance (juce::Colour p, juce::Colour q)
-{
-    return juce::jmax (std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()), std::abs (p.getBlue() - q.getBlue()));
-}
-
-/** Pixels of the window more than 2 apart in a channel from the fresh paint at the same place;
-    a size that differs counts every pixel. */
-Difference compare (const juce::Image& shown, const juce::Image& painted)
-{
-    Difference d;
-    if (shown.getBounds() != painted.getBounds())
-    {
-        d.pixels = juce::jmax (1, painted.getWidth() * painted.getHeight());
-        d.bounds = painted.getBounds().getUnion (shown.getBounds());
-        return d;
-    }
-    const juce::Image::BitmapData a (shown, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData b (painted, juce::Image::BitmapData::readOnly);
-    jassert (a.pixelStride == 4 && b.pixelStride == 4);
-    for (int y = 0; y < shown.getHeight(); ++y)
-    {
-        const auto* p = a.getLinePointer (y);
-        const auto* q = b.getLinePointer (y);
-        // Blue, green and red in the bytes 0 to 2 of both images' pixels.
-        for (int x = 0; x < shown.getWidth(); ++x, p += 4, q += 4)
-            if (juce::jmax (std::abs (p[0] - q[0]), std::abs (p[1] - q[1]), std::abs (p[2] - q[2])) > 2)
-            {
-                ++d.pixels;
-                d.bounds = d.bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : d.bounds.getUnion ({ x, y, 1, 1 });
-            }
-    }
-    return d;
+    auto* display = reader.window().connection();
+    const auto code = XKeysymToKeycode (display, XK_Alt_L);
+    XTestFakeKeyEvent (display, code, down ? True : False, 0);
+    XFlush (display);
 }
 
 class OnScreenPixels : public producttesting::ProductFixture
@@ -148,19 +50,17 @@ protected:
     void open (float windowScale)
     {
         scale = windowScale;
-        lastPainted = {};
         editor = std::make_unique<vantrel::VantrelEditor> (*processor);
         // The bottom right of the 2560 × 2048 display, away from other tests' windows.
         const auto size = (juce::Point<float> (952.0f, 776.0f) * scale).roundToInt();
-        window = std::make_unique<HostWindow> (*editor, scale, juce::Point<int> (2560, 2048) - size);
-        testsupport::pumpMessages (60);
-        reader = std::make_unique<WindowReader> (*window);
+        screen = std::make_unique<onscreen::Screen> (*editor, scale, juce::Point<int> (2560, 2048) - size);
+        for (const auto* name : { "zone-wave", "steps", "scope1", "scope2" })
+            screen->keptLayerOwners.push_back (editor->findComponent (name));
     }
 
     void close()
     {
-        reader.reset();
-        window.reset();
+        screen.reset();
         editor.reset();
         testsupport::drainMessages();
     }
@@ -171,101 +71,7 @@ protected:
         ProductFixture::TearDown();
     }
 
-    /** A fresh full paint of the editor at the window's scale: createComponentSnapshot's, but
-        where the scaled size is not whole, still at the window's scale (the snapshot stretches
-        the editor onto whole pixels), and without the last part-covered column and row. */
-    juce::Image freshPaint() const
-    {
-        const auto size = (editor->getLocalBounds().toFloat() * scale).getSmallestIntegerContainer();
-        juce::Image image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true);
-        {
-            juce::Graphics g (image);
-            g.addTransform (juce::AffineTransform::scale (scale));
-            editor->paintEntireComponent (g, true);
-        }
-        return wholePixels (image);
-    }
-
-    /** The image's pixels that the editor covers whole at the window's scale. */
-    juce::Image wholePixels (const juce::Image& image) const
-    {
-        const auto covered = editor->getLocalBounds().toFloat() * scale;
-        const juce::Rectangle<int> whole (0, 0, (int) std::floor (covered.getWidth() + 1.0e-3f), (int) std::floor (covered.getHeight() + 1.0e-3f));
-        if (! image.isValid() || image.getBounds() == whole || ! image.getBounds().contains (whole))
-            return image;
-        return image.getClippedImage (whole).createCopy();
-    }
-
-    /** What a step does to the editor's look. */
-    enum class Look
-    {
-        changes, ///< the ticks after the step bring a fresh paint unlike the last step's
-        mayStay  ///< the step may leave the look as it was, or change it late
-    };
-
-    /** Compares after each tick, from the first after the change, until the window shows a fresh
-        full paint of the editor, for 2 s at most; a repaint left out never gets there. A step
-        whose look changes is compared once the fresh paint differs from the last step's (the
-        ticks have brought the change); one whose look may stay, from the second tick on. */
-    void expectShown (const juce::String& step, Look look = Look::changes)
-    {
-        SCOPED_TRACE (step.toStdString());
-        const auto waitTicks = [this] (int count) {
-            const int ticks = editor->getTicks();
-            return testsupport::pumpUntil ([&] { return editor->getTicks() >= ticks + count; }, 10000);
-        };
-        ASSERT_TRUE (waitTicks (look == Look::changes ? 1 : 2));
-        Difference last;
-        juce::Image shown, painted;
-        bool unchanged = false;
-        // A window of a new size takes the X server longer than a few ticks.
-        const auto start = juce::Time::getMillisecondCounter();
-        for (;;)
-        {
-            painted = freshPaint();
-            unchanged = look == Look::changes && lastPainted.isValid() && compare (painted, lastPainted).pixels == 0;
-            if (! unchanged)
-            {
-                shown = wholePixels (reader->read());
-                last = compare (shown, painted);
-                if (last.pixels == 0)
-                {
-                    lastPainted = painted;
-                    return;
-                }
-            }
-            if (juce::Time::getMillisecondCounter() - start > 2000)
-                break;
-            ASSERT_TRUE (waitTicks (1));
-        }
-        lastPainted = painted;
-        if (unchanged)
-        {
-            ADD_FAILURE() << "the editor's fresh paint at window scale " << scale << " never showed the change";
-            return;
-        }
-        ADD_FAILURE() << last.pixels << " pixels differ at window scale " << scale << " within " << last.bounds.toString() << " (shown "
-                      << shown.getBounds().toString() << ", painted " << painted.getBounds().toString() << ")";
-        const auto dir = juce::File (JOSTREL_KIT_FAILURE_DIR);
-        dir.createDirectory();
-        const auto stem = "on-screen-" + juce::String (scale) + "-" + step.retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789-");
-        auto marked = painted.createCopy();
-        if (shown.getBounds() == painted.getBounds())
-            for (int y = 0; y < shown.getHeight(); ++y)
-                for (int x = 0; x < shown.getWidth(); ++x)
-                    if (channelDistance (shown.getPixelAt (x, y), painted.getPixelAt (x, y)) > 2)
-                        marked.setPixelAt (x, y, juce::Colours::magenta);
-        for (const auto& [suffix, image] : { std::pair<const char*, juce::Image> { "-shown.png", shown }, { "-painted.png", painted },
-                                             { "-marked.png", marked } })
-        {
-            juce::PNGImageFormat png;
-            auto file = dir.getChildFile (stem + suffix);
-            file.deleteFile();
-            juce::FileOutputStream out (file);
-            if (image.isValid() && out.openedOk())
-                png.writeImageToStream (image, out);
-        }
-    }
+    void expectShown (const juce::String& step, Look look = Look::changes) { screen->expectShown (step, look); }
 
     juce::RangedAudioParameter& parameter (const juce::String& id) { return *processor->getParameterTree().getParameter (id); }
 
@@ -345,12 +151,113 @@ protected:
     /** The screen position of a point of a component, in the window's pixels. */
     juce::Point<int> onScreen (juce::Component& c, juce::Point<int> local) { return c.localPointToGlobal (local); }
 
+    /** A button of the source bar clicked as the user clicks it. */
+    void click (const char* item)
+    {
+        auto* button = dynamic_cast<juce::Button*> (editor->getSourceBar()->find (item));
+        ASSERT_NE (button, nullptr) << item;
+        ASSERT_TRUE (button->isEnabled()) << item;
+        button->triggerClick();
+        testsupport::drainMessages();
+    }
+
+    /** Files dropped by the window system on the centre of a component of the editor. */
+    void drop (juce::Component& target, const juce::StringArray& files)
+    {
+        auto& window = screen->getWindow();
+        juce::ComponentPeer::DragInfo info;
+        info.files = files;
+        info.position = window.getLocalPoint (&target, target.getLocalBounds().getCentre());
+        window.getPeer()->handleDragMove (info);
+        window.getPeer()->handleDragDrop (info);
+        testsupport::drainMessages();
+    }
+
+    /** The sample menu opened from the source bar's name, then keys pressed in it as the user
+        does (each goes to the menu or sub-menu open last). */
+    void chooseFromMenu (std::initializer_list<int> keys)
+    {
+        auto* name = dynamic_cast<juce::Button*> (editor->getSourceBar()->find ("name"));
+        ASSERT_NE (name, nullptr);
+        ASSERT_NE (kit_testing::DesktopWindow::openMenu (*editor, [name] { name->triggerClick(); }), nullptr) << "the menu's window";
+        for (const int key : keys)
+        {
+            ASSERT_TRUE (kit_testing::DesktopWindow::pressKey (*editor, juce::KeyPress (key)));
+            testsupport::pumpMessages (30);
+        }
+        testsupport::drainMessages();
+    }
+
+    /** The processor's state as a host saves it, with the sample path and the Vary ranges
+        given in place of its own. */
+    juce::MemoryBlock savedState (const juce::String& samplePath, const std::map<juce::String, double>& varyRanges = {})
+    {
+        juce::MemoryBlock blob;
+        processor->getStateInformation (blob);
+        auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+        if (xml == nullptr)
+            return {};
+        if (auto* extra = xml->getChildByName ("EXTRA"))
+            extra->setAttribute ("sample", samplePath);
+        xml->deleteAllChildElementsWithTagName ("VARY");
+        auto* vary = xml->createNewChildElement ("VARY");
+        for (const auto& [id, range] : varyRanges)
+            vary->setAttribute (id, range);
+        juce::MemoryBlock out;
+        juce::AudioProcessor::copyXmlToBinary (*xml, out);
+        return out;
+    }
+
+    /** The host restores the state from a thread of its own; the sample it names loads. */
+    void restore (const juce::MemoryBlock& state)
+    {
+        std::thread host ([&] { processor->setStateInformation (state.getData(), (int) state.getSize()); });
+        host.join();
+        ASSERT_TRUE (samplefixtures::waitForLoader());
+    }
+
+    /** The host changes the program from a thread of its own. */
+    void changeProgram (int program)
+    {
+        std::thread host ([&] { processor->setCurrentProgram (program); });
+        host.join();
+        testsupport::drainMessages();
+    }
+
     float scale = 1.0f;
-    /** The fresh paint the last step ended with. */
-    juce::Image lastPainted;
     std::unique_ptr<vantrel::VantrelEditor> editor;
-    std::unique_ptr<HostWindow> window;
-    std::unique_ptr<WindowReader> reader;
+    std::unique_ptr<onscreen::Screen> screen;
+};
+
+/** The host's audio thread while it lives: blocks of 512 frames at 48 kHz in real time. */
+class AudioThread
+{
+public:
+    explicit AudioThread (vantrel::VantrelProcessor& processorToRun) : processor (processorToRun), thread ([this] { run(); }) {}
+    ~AudioThread()
+    {
+        running = false;
+        thread.join();
+    }
+
+private:
+    void run()
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        auto next = std::chrono::steady_clock::now();
+        while (running)
+        {
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+            next += std::chrono::microseconds (10667);
+            std::this_thread::sleep_until (next);
+        }
+    }
+
+    vantrel::VantrelProcessor& processor;
+    std::atomic<bool> running { true };
+    std::thread thread;
 };
 
 TEST_F (OnScreenPixels, TheWindowShowsAFreshPaintAfterEveryChange)
@@ -364,7 +271,7 @@ TEST_F (OnScreenPixels, TheWindowShowsAFreshPaintAfterEveryChange)
         const float windowScale = windowScales[share];
         SCOPED_TRACE ("window scale " + juce::String (windowScale).toStdString());
         open (windowScale);
-        ASSERT_TRUE (reader->isValid()) << "the composite extension of the X server";
+        ASSERT_TRUE (screen->canRead()) << "the composite extension of the X server";
         expectShown ("opened", Look::mayStay);
 
         // Parameters through the host, a third of them at each scale, every kind of control at
@@ -434,16 +341,16 @@ TEST_F (OnScreenPixels, TheWindowShowsAFreshPaintAfterEveryChange)
         for (int attempt = 0; attempt < 20 && ! over(); ++attempt)
         {
             // Tests running beside this one share the display: a window of theirs may lie over the knob.
-            window->toFront (false);
+            screen->getWindow().toFront (false);
             kit_testing::movePointer (onScreen (slider, slider.getLocalBounds().getCentre() + juce::Point<int> (attempt % 2, 0)));
             testsupport::pumpUntil (over, 200);
         }
         ASSERT_TRUE (over());
         expectShown ("hover");
-        reader->alt (true);
+        pressAlt (screen->getReader(), true);
         testsupport::pumpUntil ([] { return juce::ModifierKeys::currentModifiers.isAltDown(); }, 2000);
         expectShown ("alt down");
-        reader->alt (false);
+        pressAlt (screen->getReader(), false);
         testsupport::pumpUntil ([] { return ! juce::ModifierKeys::currentModifiers.isAltDown(); }, 2000);
         expectShown ("alt up");
         kit_testing::movePointer ({ 0, 0 });
@@ -467,9 +374,9 @@ TEST_F (OnScreenPixels, TheWindowShowsAFreshPaintAfterEveryChange)
         expectShown ("automation at 1000 a second", Look::mayStay);
 
         // Hidden and shown again.
-        window->setVisible (false);
+        screen->getWindow().setVisible (false);
         testsupport::pumpMessages (50);
-        window->setVisible (true);
+        screen->getWindow().setVisible (true);
         expectShown ("shown again", Look::mayStay);
 
         close();
@@ -480,9 +387,9 @@ TEST_F (OnScreenPixels, ResizesUpToTheLimitsShowAFreshPaint)
 {
     ASSERT_TRUE (kit_testing::hasDisplay()) << "run under an X display (xvfb-run)";
     open (1.0f);
-    ASSERT_TRUE (reader->isValid());
+    ASSERT_TRUE (screen->canRead());
     // The window stays at its place; the largest size still fits the display.
-    window->setTopLeftPosition (0, 0);
+    screen->getWindow().setTopLeftPosition (0, 0);
     for (const auto& size : { juce::Point<int> (571, 466), juce::Point<int> (2380, 1940), juce::Point<int> (1300, 1060),
                               juce::Point<int> (100, 100), juce::Point<int> (9000, 9000) })
     {
@@ -500,7 +407,7 @@ TEST_F (OnScreenPixels, TheSmallestLargestAndFractionalScalesShowAFreshPaint)
     {
         SCOPED_TRACE ("window scale " + juce::String (windowScale).toStdString());
         open (windowScale);
-        ASSERT_TRUE (reader->isValid());
+        ASSERT_TRUE (screen->canRead());
         expectShown ("opened", Look::mayStay);
         automate ("cutoff", 0.2f);
         expectShown ("automate cutoff");
@@ -517,4 +424,266 @@ TEST_F (OnScreenPixels, TheSmallestLargestAndFractionalScalesShowAFreshPaint)
     }
 }
 
+/** Samples replaced, cleared and failing by every road a user or host takes: with nothing
+    playing, each changes the zone waveform and the source bar only once, so what the window
+    shows then is what those repaints left; and again while the host plays (free run, a jump on
+    every step), the change coming between the animation's frames. */
+TEST_F (OnScreenPixels, SamplesReplacedByEveryRoadShowAFreshPaint)
+{
+    ASSERT_TRUE (kit_testing::hasDisplay()) << "run under an X display (xvfb-run)";
+    processor->prepareToPlay (48000.0, 512);
+    const auto broken = outside.file ("broken.wav");
+    ASSERT_TRUE (broken.replaceWithText ("not audio"));
+    ASSERT_TRUE (outside.file ("notes.txt").replaceWithText ("no audio"));
+    const auto silence = outside.file ("silence.wav");
+    ASSERT_TRUE (samplefixtures::writeShapedTone (silence, 24000, 48000.0, 440.0, 2, [] (double) { return 0.0; }));
+
+    for (const float windowScale : { 1.0f, 1.5f, 2.0f })
+        for (const bool playing : { false, true })
+        {
+            SCOPED_TRACE ("window scale " + juce::String (windowScale).toStdString() + (playing ? ", playing" : ", nothing playing"));
+            setLive (false);
+            automate ("freerun", playing ? 1.0f : 0.0f);
+            automate ("jump", 1.0f);
+            open (windowScale);
+            ASSERT_TRUE (screen->canRead());
+            expectShown ("opened", Look::mayStay);
+
+            /** What the user or host does, while the host plays in the second round; the trails
+                of the jumps then fade and the step ring falls idle before the window is read. */
+            const auto act = [&] (const juce::String& step, const std::function<void()>& action, Look look = Look::changes) {
+                {
+                    std::unique_ptr<AudioThread> audio;
+                    if (playing)
+                        audio = std::make_unique<AudioThread> (*processor);
+                    action();
+                    if (playing)
+                        testsupport::pumpMessages (200);
+                }
+                if (playing)
+                    testsupport::pumpMessages (1000);
+                expectShown (step, look);
+            };
+            const auto loaded = [] { ASSERT_TRUE (samplefixtures::waitForLoader()); };
+
+            act ("a drop on the waveform", [&] {
+                drop (*editor->getZoneWave(), { path ("loop.wav") });
+                loaded();
+                EXPECT_EQ (processor->getSamplePath(), path ("loop.wav"));
+            });
+            // The library in its order: bass/x.wav, Drums/kick.wav, Drums/snare.wav, loop.wav.
+            act ("next (96 kHz, mono, longer)", [&] {
+                click ("next");
+                loaded();
+                EXPECT_EQ (processor->getSamplePath(), path ("bass/x.wav"));
+            });
+            act ("previous", [&] {
+                click ("prev");
+                loaded();
+                EXPECT_EQ (processor->getSamplePath(), path ("loop.wav"));
+            });
+            act ("a drop on the source bar", [&] {
+                drop (*editor->getSourceBar()->find ("name"), { outside.file ("notes.txt").getFullPathName(), path ("Drums/snare.wav") });
+                loaded();
+                EXPECT_EQ (processor->getSamplePath(), path ("Drums/snare.wav"));
+            });
+            // Load sample..., Library, Drums, kick.
+            act ("the library menu", [&] {
+                chooseFromMenu ({ juce::KeyPress::downKey, juce::KeyPress::downKey, juce::KeyPress::rightKey, juce::KeyPress::rightKey,
+                                  juce::KeyPress::returnKey });
+                loaded();
+                EXPECT_EQ (processor->getSamplePath(), path ("Drums/kick.wav"));
+            });
+            act ("a restore", [&] { restore (savedState (path ("bass/x.wav"))); });
+            act ("a restore of a file that is gone", [&] {
+                restore (savedState (outside.file ("gone.wav").getFullPathName()));
+                EXPECT_EQ (processor->getLoadError(), "Missing file: gone.wav");
+            });
+            act ("a file that does not decode", [&] {
+                drop (*editor->getZoneWave(), { broken.getFullPathName() });
+                loaded();
+                EXPECT_EQ (processor->getLoadError(), "Unsupported or unreadable file");
+            });
+            act ("a sample of silence", [&] {
+                drop (*editor->getZoneWave(), { silence.getFullPathName() });
+                loaded();
+            });
+            act ("two loads in quick succession", [&] {
+                click ("next");
+                click ("next");
+                loaded();
+                EXPECT_EQ (processor->getSamplePath(), path ("Drums/kick.wav"));
+            });
+            act ("replaced while the window was hidden", [&] {
+                screen->getWindow().setVisible (false);
+                testsupport::pumpMessages (50);
+                click ("prev");
+                loaded();
+                screen->getWindow().setVisible (true);
+                EXPECT_EQ (processor->getSamplePath(), path ("bass/x.wav"));
+            });
+            act ("cleared", [&] { click ("clear"); });
+            close();
+        }
+}
+
+/** The editor opened after the host has played without it: its first tick takes a full queue of
+    jumps, over a sample that replaced the one the jumps were made on. */
+TEST_F (OnScreenPixels, AFullQueueOfJumpsAfterAReplacementShowsAFreshPaint)
+{
+    ASSERT_TRUE (kit_testing::hasDisplay()) << "run under an X display (xvfb-run)";
+    processor->prepareToPlay (48000.0, 512);
+    loadAndWait (libraryFile ("Drums/snare.wav"), true);
+    automate ("freerun", 1.0f);
+    automate ("jump", 1.0f);
+    automate ("rate", 0.0f); // the fastest steps
+    // Some 40 s of audio: far more jumps than the queue holds.
+    process (4000);
+    loadAndWait (libraryFile ("bass/x.wav"));
+    for (const float windowScale : { 1.0f, 2.0f })
+    {
+        SCOPED_TRACE ("window scale " + juce::String (windowScale).toStdString());
+        process (4000);
+        open (windowScale);
+        ASSERT_TRUE (screen->canRead());
+        testsupport::pumpMessages (1100); // the trails fade
+        expectShown ("opened over a full queue", Look::mayStay);
+        close();
+    }
+}
+
+/** What the host changes and the user did not drag: Vary ranges set and cleared by a restore,
+    by undo and redo and by a program change; and the step ring's current step moving on while
+    the gate stays open. */
+TEST_F (OnScreenPixels, VaryRangesAndStepsTheMouseDidNotMoveShowAFreshPaint)
+{
+    ASSERT_TRUE (kit_testing::hasDisplay()) << "run under an X display (xvfb-run)";
+    processor->prepareToPlay (48000.0, 512);
+    for (const float windowScale : { 1.0f, 1.5f, 2.0f })
+    {
+        SCOPED_TRACE ("window scale " + juce::String (windowScale).toStdString());
+        open (windowScale);
+        ASSERT_TRUE (screen->canRead());
+        expectShown ("opened", Look::mayStay);
+
+        restore (savedState ({}, { { "cutoff", 0.3 }, { "reso", 0.2 } }));
+        expectShown ("Vary ranges restored");
+        restore (savedState ({}, { { "reso", 0.2 } }));
+        expectShown ("a Vary range cleared by a restore");
+
+        auto& cutoff = knob ("cutoff");
+        kit_testing::MouseGestures drag (cutoff.getSlider());
+        const auto centre = cutoff.getSlider().getLocalBounds().getCentre().toFloat();
+        drag.press (centre, juce::ModifierKeys::altModifier);
+        drag.dragBy (0.0f, -60.0f, juce::ModifierKeys::altModifier);
+        drag.release (juce::ModifierKeys::altModifier);
+        expectShown ("a Vary range dragged open");
+        processor->undo();
+        expectShown ("undo");
+        processor->redo();
+        expectShown ("redo");
+        changeProgram (2);
+        expectShown ("a program change clears them");
+
+        // Live input: the live voice opens the gate on every step, for the whole step.
+        setLive (true);
+        automate ("length", 1.0f);
+        expectShown ("live, the gate open all along");
+        for (int i = 0; i < 3; ++i)
+        {
+            process (12); // about one "1/16" step at 120 bpm
+            expectShown ("the step moves on with the gate open " + juce::String (i));
+        }
+        close();
+        changeProgram (0);
+    }
+}
+/** A view's pixels inside its border, where its paint covers what lies beneath, in a picture of
+    the editor at a whole scale. */
+juce::Image insideOf (const juce::Image& picture, juce::Rectangle<int> bounds, int scale)
+{
+    const auto inside = (bounds.reduced (8) * scale);
+    return picture.getClippedImage (inside).createCopy();
+}
+
+/** A view painted where another lies in the editor, onto a picture of the editor's size: the
+    software renderer shades edges by where they fall from the picture's origin. */
+juce::Image paintAt (juce::Component& view, juce::Rectangle<int> editorBounds, juce::Point<int> at, int scale)
+{
+    juce::Image image (juce::Image::ARGB, editorBounds.getWidth() * scale, editorBounds.getHeight() * scale, true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale ((float) scale));
+    g.setOrigin (at);
+    view.paintEntireComponent (g, true);
+    return image;
+}
+
+/** The host moving the zone's edges and both LFO shapes from a thread of its own, about 1,000
+    times a second each, while it plays (trails, heads and both LFO cursors moving): once it
+    stops, the window shows a fresh paint, and each view's kept layers show what a new view of
+    the same values paints. */
+TEST_F (OnScreenPixels, HostChangesFromItsOwnThreadLeaveNothingStale)
+{
+    ASSERT_TRUE (kit_testing::hasDisplay()) << "run under an X display (xvfb-run)";
+    processor->prepareToPlay (48000.0, 512);
+    loadAndWait (libraryFile ("Drums/snare.wav"), true);
+    for (const auto* id : { "freerun", "jump", "l1depth", "l2depth" })
+        automate (id, 1.0f);
+    auto& start = parameter ("start");
+    auto& end = parameter ("end");
+    auto& shape1 = parameter ("l1shape");
+    auto& shape2 = parameter ("l2shape");
+    for (const int windowScale : { 1, 2 })
+    {
+        SCOPED_TRACE ("window scale " + juce::String (windowScale).toStdString());
+        open ((float) windowScale);
+        ASSERT_TRUE (screen->canRead());
+        expectShown ("opened", Look::mayStay);
+        {
+            AudioThread audio (*processor);
+            std::atomic<bool> stop { false };
+            std::thread host ([&] {
+                for (int i = 0; ! stop.load(); ++i)
+                {
+                    start.setValueNotifyingHost ((float) (i % 40) / 100.0f);
+                    end.setValueNotifyingHost (0.6f + (float) (i % 37) / 100.0f);
+                    shape1.setValueNotifyingHost ((float) (i % 8) / 7.0f);
+                    shape2.setValueNotifyingHost ((float) ((i * 3) % 8) / 7.0f);
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                }
+                // It ends on shapes drawn from the LFO's table, whose curves a new view draws alike.
+                shape1.setValueNotifyingHost (2.0f / 7.0f);
+                shape2.setValueNotifyingHost (4.0f / 7.0f);
+            });
+            testsupport::pumpMessages (1500);
+            stop = true;
+            host.join();
+        }
+        testsupport::pumpMessages (1000); // the trails fade, the step ring falls idle
+        expectShown ("after the host's changes", Look::mayStay);
+
+        const auto painted = screen->freshPaint();
+        std::unique_ptr<rv::AnimatedComponent> fresh[] = { std::make_unique<vantrel::ZoneWave> (*processor),
+                                                           std::make_unique<vantrel::LfoScope> (*processor, 1),
+                                                           std::make_unique<vantrel::LfoScope> (*processor, 2) };
+        const char* names[] = { "zone-wave", "scope1", "scope2" };
+        for (size_t i = 0; i < 3; ++i)
+        {
+            SCOPED_TRACE (names[i]);
+            auto* shown = dynamic_cast<rv::AnimatedComponent*> (editor->findComponent (names[i]));
+            ASSERT_NE (shown, nullptr);
+            auto& view = *fresh[i];
+            view.setSize (shown->getWidth(), shown->getHeight());
+            view.scale = shown->scale;
+            view.tick (1.0 / 60.0);
+            // Kept once its layers' keys held still, as the shown view's are.
+            const auto at = shown->getBoundsInParent();
+            juce::Image anew;
+            for (int paint = 0; paint < 3; ++paint)
+                anew = paintAt (view, editor->getLocalBounds(), at.getPosition(), windowScale);
+            EXPECT_EQ (onscreen::compare (insideOf (painted, at, windowScale), insideOf (anew, at, windowScale)).pixels, 0);
+        }
+        close();
+    }
+}
 } // namespace

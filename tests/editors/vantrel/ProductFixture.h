@@ -1,7 +1,10 @@
 #pragma once
 
-// The product's processor in a home of its own, with a generated sample library:
-// "Drums/kick.wav", "Drums/snare.wav", "loop.wav" and "bass/x.wav".
+// The product's processor in a home of its own, with a generated sample library of four sounds
+// that differ in rate, length, pitch and envelope, so each draws another waveform:
+// "Drums/kick.wav" (48 kHz, 0.25 s, a decaying 55 Hz hit), "Drums/snare.wav" (44.1 kHz, 0.5 s,
+// four 330 Hz hits), "loop.wav" (48 kHz, 480 frames of a steady 440 Hz tone) and "bass/x.wav"
+// (96 kHz, 1.5 s, mono, a 110 Hz tone swelling from silence).
 #include "tests/engine/SampleFixtures.h"
 #include "tests/support/ParameterEdits.h"
 #include "tests/support/TemporaryFolder.h"
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace producttesting
@@ -33,8 +37,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE (library.isAChildOf (home.dir));
-        for (const auto* name : { "Drums/kick.wav", "Drums/snare.wav", "loop.wav", "bass/x.wav" })
-            ASSERT_TRUE (samplefixtures::writeTone (library.getChildFile (name), 480));
+        using samplefixtures::writeShapedTone;
+        ASSERT_TRUE (writeShapedTone (libraryFile ("Drums/kick.wav"), 12000, 48000.0, 55.0, 2, [] (double t) { return 0.9 * std::exp (-t / 0.05); }));
+        ASSERT_TRUE (writeShapedTone (libraryFile ("Drums/snare.wav"), 22050, 44100.0, 330.0, 2,
+                                      [] (double t) { return 0.7 * std::exp (-std::fmod (t, 0.125) / 0.02); }));
+        ASSERT_TRUE (samplefixtures::writeTone (libraryFile ("loop.wav"), 480));
+        ASSERT_TRUE (writeShapedTone (libraryFile ("bass/x.wav"), 144000, 96000.0, 110.0, 1, [] (double t) { return 0.8 * t / 1.5; }));
         processor = std::make_unique<vantrel::VantrelProcessor>();
     }
 

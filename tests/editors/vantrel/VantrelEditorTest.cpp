@@ -322,7 +322,7 @@ TEST_F (EditorFixture, TheBarShowsTheNameTheInfoAndTheHintInMutedText)
     EXPECT_EQ (itemText ("hint"), "");
     ASSERT_TRUE (samplefixtures::waitForLoader());
     editor->refresh();
-    EXPECT_EQ (itemText ("info"), "48.0 kHz / 0.01 s");
+    EXPECT_EQ (itemText ("info"), "48.0 kHz / 0.25 s");
     EXPECT_EQ (itemText ("hint"), "MIDI notes trigger the heads");
 
     juce::ValueTree extra ("EXTRA");
