@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures one of the builds in CMakePresets.json: scripts/configure.sh release|asan|tsan.
-# A build tree made earlier with another generator is configured afresh.
+# A build tree made earlier with another generator is configured afresh. CMake itself checks
+# its version against the presets' and the project's minimum (3.22) and says so when it is older.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -12,10 +13,10 @@ case "$preset" in
     *) echo "configure: unknown build $preset (release, asan or tsan)" >&2; exit 2 ;;
 esac
 
-fresh=()
+# Afresh: the cache of another generator goes (what cmake --fresh does, which needs CMake 3.24).
 if [ -f "$tree/CMakeCache.txt" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$tree/CMakeCache.txt"; then
-    fresh=(--fresh)
+    rm -rf "$tree/CMakeCache.txt" "$tree/CMakeFiles"
 fi
 
 cd "$root"
-cmake --preset "$preset" "${fresh[@]}"
+cmake --preset "$preset"
