@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <memory>
 #include <ostream>
@@ -159,9 +158,10 @@ TEST_P (JumpCrossfade, NeverStepsMoreThanACleanCrossfade)
     EXPECT_TRUE (rig.headsInsideTheSample (sampleFrames));
 
     const double bound = stepBound (s, sampleFrames);
-    EXPECT_LE (meter.largest, bound) << "at " << (double) meter.at / hostRate << " s";
-    std::printf ("%-44s largest step %.4f (bound %.4f)\n", ::testing::UnitTest::GetInstance()->current_test_info()->name(),
-                 meter.largest, bound);
+    EXPECT_LE (meter.largest, bound) << "at " << (double) meter.at / hostRate << " s, bound " << bound;
+    // The figures of every case, in the XML report only (--gtest_output=xml), not in the log.
+    RecordProperty ("largest_step", std::to_string (meter.largest));
+    RecordProperty ("bound", std::to_string (bound));
 }
 
 std::string stepName (const ::testing::TestParamInfo<StepParams>& info)
