@@ -6,6 +6,7 @@
 #include "framework/Vst3InputProxy.h"
 #include "framework/Xorshift.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace ombrel
@@ -14,31 +15,9 @@ namespace
 {
 using namespace ids;
 
-/** The installed editor factory, copied under its lock: a host may create a processor (and
-    the plug-in install the factory) on one thread while another opens an editor. */
-struct InstalledEditorFactory
-{
-    juce::CriticalSection lock;
-    BaseProcessor::EditorFactory factory;
-
-    void set (BaseProcessor::EditorFactory newFactory)
-    {
-        const juce::ScopedLock hold (lock);
-        factory = std::move (newFactory);
-    }
-
-    BaseProcessor::EditorFactory get()
-    {
-        const juce::ScopedLock hold (lock);
-        return factory;
-    }
-};
-
-InstalledEditorFactory& installedEditorFactory()
-{
-    static InstalledEditorFactory installed;
-    return installed;
-}
+/** The installed editor factory: the plug-in's entry installs it on the thread that creates a
+    processor, while another host thread may open an editor. */
+std::atomic<BaseProcessor::EditorFactory> installedEditorFactory { nullptr };
 
 juce::uint32 initialVarySeed()
 {
@@ -96,17 +75,17 @@ BaseProcessor::~BaseProcessor()
 
 void BaseProcessor::setEditorFactory (EditorFactory factory)
 {
-    installedEditorFactory().set (std::move (factory));
+    installedEditorFactory.store (factory);
 }
 
 bool BaseProcessor::hasEditor() const
 {
-    return installedEditorFactory().get() != nullptr;
+    return installedEditorFactory.load() != nullptr;
 }
 
 juce::AudioProcessorEditor* BaseProcessor::createEditor()
 {
-    const auto factory = installedEditorFactory().get();
+    const auto factory = installedEditorFactory.load();
     return factory != nullptr ? factory (*this) : nullptr;
 }
 

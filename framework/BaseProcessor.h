@@ -68,8 +68,8 @@ public:
     /** Builds the editor createEditor returns: the effect's own, or the generic editor for an
         effect without one. The framework builds no editor itself: the editors sit in a layer
         above it, and the plug-in's entry installs their factory before it creates a processor.
-        An empty factory removes it. Any thread. */
-    using EditorFactory = std::function<juce::AudioProcessorEditor* (BaseProcessor&)>;
+        A null factory removes it. Any thread. */
+    using EditorFactory = juce::AudioProcessorEditor* (*) (BaseProcessor&);
     static void setEditorFactory (EditorFactory factory);
 
     //==============================================================================

@@ -70,9 +70,10 @@ TEST (BaseProcessorEditor, IsOfferedOnlyOnceAFactoryIsInstalledAndComesFromIt)
     EXPECT_FALSE (p.hasEditor()) << "no factory: a host must not ask for a view";
     EXPECT_EQ (p.createEditor(), nullptr);
 
-    // A stand-in for the editors' factory, as the plug-in installs it.
-    std::vector<ombrel::BaseProcessor*> askedFor;
-    ombrel::BaseProcessor::setEditorFactory ([&askedFor] (ombrel::BaseProcessor& processor) -> juce::AudioProcessorEditor* {
+    // A stand-in for the editors' factory, as the plug-in installs it: a plain function.
+    static std::vector<ombrel::BaseProcessor*> askedFor;
+    askedFor.clear();
+    ombrel::BaseProcessor::setEditorFactory ([] (ombrel::BaseProcessor& processor) -> juce::AudioProcessorEditor* {
         askedFor.push_back (&processor);
         return new juce::GenericAudioProcessorEditor (processor);
     });
