@@ -30,8 +30,11 @@ EditorBase::EditorBase (BaseProcessor& processorToUse)
       randomBar (processorToUse)
 {
     setOpaque (true);
-    // Every paint of the window starts at the editor's top-left, as a full paint does.
+   #if JUCE_LINUX || JUCE_BSD
+    // Every paint of the window starts at the editor's top-left, as a full paint does: JUCE's X11
+    // window paints with the software renderer from the pending areas' top-left (see PaintOrigin).
     PaintOrigin::attach (*this);
+   #endif
     setLookAndFeel (&lookAndFeel);
     addAndMakeVisible (presetBar);
     addAndMakeVisible (randomBar);
