@@ -58,6 +58,14 @@ protected:
             screen->keptLayerOwners.push_back (editor->findComponent (name));
     }
 
+    /** Opens the editor at the window scale and waits for its first look. */
+    void openAndLook (float windowScale)
+    {
+        open (windowScale);
+        ASSERT_TRUE (screen->canRead()) << "the composite extension of the X server";
+        expectShown ("opened", Look::mayStay);
+    }
+
     void close()
     {
         screen.reset();
@@ -270,9 +278,7 @@ TEST_F (OnScreenPixels, TheWindowShowsAFreshPaintAfterEveryChange)
     {
         const float windowScale = windowScales[share];
         SCOPED_TRACE ("window scale " + juce::String (windowScale).toStdString());
-        open (windowScale);
-        ASSERT_TRUE (screen->canRead()) << "the composite extension of the X server";
-        expectShown ("opened", Look::mayStay);
+        ASSERT_NO_FATAL_FAILURE (openAndLook (windowScale));
 
         // Parameters through the host, a third of them at each scale, every kind of control at
         // every scale: knobs, switches, choice rows, combo boxes, the zone view, the source bar.
@@ -406,9 +412,7 @@ TEST_F (OnScreenPixels, TheSmallestLargestAndFractionalScalesShowAFreshPaint)
     for (const float windowScale : { 0.6f, 1.25f, 2.5f })
     {
         SCOPED_TRACE ("window scale " + juce::String (windowScale).toStdString());
-        open (windowScale);
-        ASSERT_TRUE (screen->canRead());
-        expectShown ("opened", Look::mayStay);
+        ASSERT_NO_FATAL_FAILURE (openAndLook (windowScale));
         automate ("cutoff", 0.2f);
         expectShown ("automate cutoff");
         automate ("l2depth", 1.0f);
@@ -445,9 +449,7 @@ TEST_F (OnScreenPixels, SamplesReplacedByEveryRoadShowAFreshPaint)
             setLive (false);
             automate ("freerun", playing ? 1.0f : 0.0f);
             automate ("jump", 1.0f);
-            open (windowScale);
-            ASSERT_TRUE (screen->canRead());
-            expectShown ("opened", Look::mayStay);
+            ASSERT_NO_FATAL_FAILURE (openAndLook (windowScale));
 
             /** What the user or host does, while the host plays in the second round; the trails
                 of the jumps then fade and the step ring falls idle before the window is read. */
@@ -562,9 +564,7 @@ TEST_F (OnScreenPixels, VaryRangesAndStepsTheMouseDidNotMoveShowAFreshPaint)
     for (const float windowScale : { 1.0f, 1.5f, 2.0f })
     {
         SCOPED_TRACE ("window scale " + juce::String (windowScale).toStdString());
-        open (windowScale);
-        ASSERT_TRUE (screen->canRead());
-        expectShown ("opened", Look::mayStay);
+        ASSERT_NO_FATAL_FAILURE (openAndLook (windowScale));
 
         restore (savedState ({}, { { "cutoff", 0.3 }, { "reso", 0.2 } }));
         expectShown ("Vary ranges restored");
@@ -636,9 +636,7 @@ TEST_F (OnScreenPixels, HostChangesFromItsOwnThreadLeaveNothingStale)
     for (const int windowScale : { 1, 2 })
     {
         SCOPED_TRACE ("window scale " + juce::String (windowScale).toStdString());
-        open ((float) windowScale);
-        ASSERT_TRUE (screen->canRead());
-        expectShown ("opened", Look::mayStay);
+        ASSERT_NO_FATAL_FAILURE (openAndLook ((float) windowScale));
         {
             AudioThread audio (*processor);
             std::atomic<bool> stop { false };
