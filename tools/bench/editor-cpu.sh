@@ -22,14 +22,7 @@ done
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# The plug-in's own blob ("VC2!", length, XML, zero byte) naming the sample.
-python3 - "$root/tests/data/tone-stereo.mp3" "$work/busy.state" <<'EOF'
-import struct, sys
-from xml.sax.saxutils import quoteattr
-xml = '<?xml version="1.0" encoding="UTF-8"?><PARAMS><EXTRA sample=%s/></PARAMS>' % quoteattr(sys.argv[1])
-data = xml.encode("utf-8") + b"\0"
-open(sys.argv[2], "wb").write(b"VC2!" + struct.pack("<i", len(data)) + data)
-EOF
+python3 "$root/tools/sample-state.py" "$root/tests/data/tone-stereo.mp3" "$work/busy.state"
 
 notes=()
 for n in 48 50 52 55 57 60 62 64; do notes+=(--note "$n:100:0:30"); done
