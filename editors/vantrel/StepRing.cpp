@@ -71,17 +71,19 @@ void StepRing::tick (double dt)
     const float p = views::finiteOr (display.stepProgress.load (std::memory_order_relaxed), 0.0f);
     const float g = views::clamp01 (display.gateLevel.load (std::memory_order_relaxed));
 
-    auto now = shown;
     if (n == shown.stepCount && step == shown.currentStep && p == shown.progress && g == shown.gate)
     {
         idleTime += dt;
         if (shown.running && idleTime > idleAfter)
         {
-            now.running = false;
-            show (now);
+            auto idle = shown;
+            idle.running = false;
+            show (idle);
         }
         return;
     }
+
+    auto now = shown;
 
     if (n != now.stepCount)
         now.levels.fill (0.0f);
