@@ -302,10 +302,12 @@ TEST_F (PresetBarWindows, DeletingTheEditorWithItsDialogOrMenuOpenWritesNothing)
         auto editor = std::make_unique<ombrel::GenericEditor> (*processor);
         editor->addToDesktop (0);
         editor->setVisible (true);
-        click (*findChild<juce::Button> (editor->getPresetBar(), open));
-        testsupport::pumpMessages (50);
+        auto* button = findChild<juce::Button> (editor->getPresetBar(), open);
+        ASSERT_NE (button, nullptr);
         if (juce::String (open) == "save")
         {
+            click (*button);
+            testsupport::pumpMessages (50);
             ASSERT_NE (editor->getPresetBar().getSaveDialog(), nullptr);
             juce::Component::SafePointer<juce::Component> dialog (editor->getPresetBar().getSaveDialog());
             editor.reset();
@@ -313,6 +315,9 @@ TEST_F (PresetBarWindows, DeletingTheEditorWithItsDialogOrMenuOpenWritesNothing)
         }
         else
         {
+            // Menus close when the process loses the focus to another test's window: open it as
+            // the other menu tests do, trying again when it closed at once.
+            ASSERT_NE (kit_testing::DesktopWindow::openMenu (*editor, [button] { click (*button); }), nullptr) << "the menu's window";
             ASSERT_GT (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0) << "the menu is open";
             editor.reset();
         }
