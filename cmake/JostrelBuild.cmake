@@ -61,14 +61,3 @@ elseif(JOSTREL_SANITIZE STREQUAL "thread")
 elseif(NOT JOSTREL_SANITIZE STREQUAL "")
     message(FATAL_ERROR "JOSTREL_SANITIZE must be empty, address or thread")
 endif()
-
-# The fuzzer's coverage: only the code a fuzz target runs (JUCE and the layers it links) is
-# instrumented; elsewhere, in the tests' own code above all, every comparison would call into the
-# coverage runtime for nothing.
-function(jostrel_fuzz_coverage)
-    if(JOSTREL_FUZZ)
-        foreach(target IN LISTS ARGN)
-            target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
-        endforeach()
-    endif()
-endfunction()
