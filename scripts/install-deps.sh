@@ -7,7 +7,7 @@ packages=(
     libflac-dev libvorbis-dev libogg-dev
     cmake ninja-build g++ ccache lld libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth fonts-dejavu-core
+    xvfb xauth fonts-dejavu-core python3
 )
 
 missing=()

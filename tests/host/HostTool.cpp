@@ -102,22 +102,24 @@ juce::File scratchDirectory() { return scratch().dir; }
 
 HostRun runHost (const std::vector<std::string>& args, int timeoutSeconds)
 {
-    scratch();
-
-    juce::StringArray command;
-    command.add (hostTool().getFullPathName());
+    std::vector<std::string> command { hostTool().getFullPathName().toStdString() };
     bool namesPlugin = false;
     for (const auto& a : args)
     {
-        command.add (juce::String (juce::CharPointer_UTF8 (a.c_str())));
+        command.push_back (a);
         namesPlugin = namesPlugin || a == "--plugin" || a.rfind ("--plugin=", 0) == 0;
     }
     if (! namesPlugin)
     {
-        command.add ("--plugin");
-        command.add (builtBundle().getFullPathName());
+        command.push_back ("--plugin");
+        command.push_back (builtBundle().getFullPathName().toStdString());
     }
+    return runProcess (command, timeoutSeconds);
+}
 
+HostRun runProcess (const std::vector<std::string>& command, int timeoutSeconds)
+{
+    scratch();
     HostRun run;
 
     // posix_spawn rather than juce::ChildProcess, which reports a child killed by a signal
@@ -137,22 +139,27 @@ HostRun runHost (const std::vector<std::string>& args, int timeoutSeconds)
     posix_spawn_file_actions_addclose (&actions, pipeEnds[1]);
     posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
 
-    std::vector<std::string> argStrings;
-    for (const auto& c : command)
-        argStrings.push_back (c.toStdString());
+    std::vector<std::string> args (command);
     std::vector<char*> argv;
-    for (auto& a : argStrings)
+    for (auto& a : args)
         argv.push_back (a.data());
     argv.push_back (nullptr);
 
+    // A group of its own, so that a child that hangs goes with whatever it started.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init (&attributes);
+    posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup (&attributes, 0);
+
     pid_t pid = 0;
-    const int spawned = posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn (&pid, argv[0], &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy (&actions);
+    posix_spawnattr_destroy (&attributes);
     close (pipeEnds[1]);
     if (spawned != 0)
     {
         close (pipeEnds[0]);
-        run.output = "could not start " + argStrings[0];
+        run.output = "could not start " + args[0];
         return run;
     }
 
@@ -165,7 +172,7 @@ HostRun runHost (const std::vector<std::string>& args, int timeoutSeconds)
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0)
         {
-            kill (pid, SIGKILL);
+            kill (-pid, SIGKILL);
             run.timedOut = true;
             break;
         }

@@ -39,6 +39,10 @@ struct HostRun
     name one. The child runs with HOME and XDG_DOCUMENTS_DIR in a temporary directory. */
 HostRun runHost (const std::vector<std::string>& args, int timeoutSeconds = 600);
 
+/** Runs a program (the command's first word, a path) as a child process, as runHost does: stdin
+    from /dev/null, stdout and stderr read together, killed with what it started at the deadline. */
+HostRun runProcess (const std::vector<std::string>& command, int timeoutSeconds = 600);
+
 /** The bundle and the tool that the build made. */
 juce::File builtBundle();
 juce::File hostTool();

@@ -19,4 +19,15 @@ int runState (const CommandLine& args);
 int runLifecycle (const CommandLine& args);
 int runValidate (const CommandLine& args);
 int runEditor (const CommandLine& args);
+
+/** A command and every option it takes. */
+struct Command
+{
+    const char* name;
+    int (*run) (const CommandLine&);
+    std::vector<OptionSpec> options;
+};
+
+/** The command of that name, or null. */
+const Command* findCommand (const juce::String& name);
 } // namespace jhost

@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "Report.h"
 #include "Setup.h"
+#include "SetupSteps.h"
 #include "WindowCapture.h"
 
 #include <atomic>
@@ -140,10 +141,12 @@ int runEditor (const CommandLine& args)
     EditorOptions options;
     RenderSettings settings;
     std::vector<Note> notes;
-    if (! optionsFrom (args, options) || ! renderSettingsFrom (args, settings) || ! notesFrom (args, notes))
+    SetupSteps setup;
+    juce::File outFile;
+    if (! optionsFrom (args, options) || ! renderSettingsFrom (args, settings) || ! notesFrom (args, notes)
+        || ! setup.read (args) || ! outputFileFrom (args, "out", outFile))
         return exitUsage;
     const bool process = args.has ("process");
-    const auto out = args.get ("out");
 
     InputSignal input;
     juce::String error;
@@ -156,8 +159,10 @@ int runEditor (const CommandLine& args)
     auto plugin = loadPlugin (args, settings.sampleRate, settings.blockSize);
     if (plugin == nullptr)
         return exitLoadFailed;
-    if (! applySetup (*plugin, args))
+    if (! setup.resolve (*plugin))
         return exitUsage;
+    setup.apply (*plugin);
+    pumpMessages ((int) (SetupSteps::sampleWait (*plugin) * 1000.0));
     auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     if (display == nullptr)
     {
@@ -198,7 +203,7 @@ int runEditor (const CommandLine& args)
             editor->setScaleFactor ((float) options.scale);
         editor->setTopLeftPosition (0, 0);
         editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
-        const bool pictureWanted = cycle == options.cycles - 1 && out.isNotEmpty();
+        const bool pictureWanted = cycle == options.cycles - 1 && outFile != juce::File();
         std::unique_ptr<WindowCapture> capture;
         if (pictureWanted)
             capture = std::make_unique<WindowCapture> (*editor);
@@ -270,9 +275,9 @@ int runEditor (const CommandLine& args)
     report ("editor.resident_kb", residentKilobytes()); // after every window has closed
 
     bool clean = true;
-    if (out.isNotEmpty())
+    if (outFile != juce::File())
     {
-        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (out);
+        const auto& file = outFile;
         juce::PNGImageFormat png;
         file.deleteFile();
         juce::FileOutputStream stream (file);

@@ -1,6 +1,7 @@
 #include "HostedPlugin.h"
 
 #include "CommandLine.h"
+#include "ParameterText.h"
 
 #include <atomic>
 #include <cmath>
@@ -155,10 +156,8 @@ juce::AudioProcessorParameter* HostedPlugin::findParameter (const juce::String& 
 
     if (key.startsWithChar ('#'))
     {
-        double index = -1.0;
-        if (parseNumber (key.substring (1), index) && index >= 0 && (int) index < params.size())
-            return params[(int) index];
-        return nullptr;
+        int index = -1;
+        return parseInteger (key.substring (1), index) && index >= 0 && index < params.size() ? params[index] : nullptr;
     }
 
     const auto vstId = vst3ParamIdFor (key);
@@ -174,72 +173,58 @@ juce::AudioProcessorParameter* HostedPlugin::findParameter (const juce::String& 
     return nullptr;
 }
 
-bool HostedPlugin::valueFromText (const juce::AudioProcessorParameter& param, const juce::String& text,
-                                  float& normalised, juce::String& error)
+bool ParameterAssignment::checkForm (const juce::String& text, juce::String& error)
 {
-    double number = 0.0;
-
-    if (text.startsWithChar ('@'))
+    if (! text.containsChar ('=') || text.upToFirstOccurrenceOf ("=", false, false).trim().isEmpty()
+        || text.fromFirstOccurrenceOf ("=", false, false).trim().isEmpty())
     {
-        if (! parseNumber (text.substring (1), number))
-        {
-            error = "not a normalised value: " + text;
-            return false;
-        }
-        normalised = (float) number;
-        return true;
+        error = "takes ID=VALUE, got \"" + text + "\"";
+        return false;
     }
-
-    const int steps = param.getNumSteps();
-    if (param.isDiscrete() && steps > 1 && parseNumber (text, number) && number == std::floor (number))
-    {
-        normalised = (float) juce::jlimit (0.0, 1.0, number / (double) (steps - 1));
-        return true;
-    }
-
-    normalised = param.getValueForText (text);
     return true;
 }
 
-bool HostedPlugin::setParameter (const juce::String& assignment, juce::String& error)
+void ParameterAssignment::apply() const
 {
-    if (! assignment.containsChar ('='))
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (normalised);
+    parameter->endChangeGesture();
+}
+
+bool HostedPlugin::resolveAssignment (const juce::String& text, ParameterAssignment& result, juce::String& error) const
+{
+    if (! ParameterAssignment::checkForm (text, error))
+        return false;
+
+    const auto key = text.upToFirstOccurrenceOf ("=", false, false).trim();
+    result.parameter = findParameter (key);
+    if (result.parameter == nullptr)
     {
-        error = "expected id=value, got " + assignment;
+        error = "no parameter \"" + key + "\" (jostrel-host info lists them)";
         return false;
     }
-
-    const auto key = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
-    const auto text = assignment.fromFirstOccurrenceOf ("=", false, false).trim();
-
-    auto* param = findParameter (key);
-    if (param == nullptr)
-    {
-        error = "no parameter " + key;
-        return false;
-    }
-
-    float normalised = 0.0f;
-    if (! valueFromText (*param, text, normalised, error))
-        return false;
-
-    param->beginChangeGesture();
-    param->setValueNotifyingHost (normalised);
-    param->endChangeGesture();
-    return true;
+    return normalisedFromText (*result.parameter, text.fromFirstOccurrenceOf ("=", false, false), result.normalised, error);
 }
 
 int HostedPlugin::findProgram (const juce::String& nameOrIndex) const
 {
-    double index = -1.0;
-    if (parseNumber (nameOrIndex, index))
-        return index >= 0 && (int) index < instance->getNumPrograms() && index == std::floor (index) ? (int) index : -1;
+    int index = -1;
+    if (parseInteger (nameOrIndex, index))
+        return index >= 0 && index < instance->getNumPrograms() ? index : -1;
 
     for (int i = 0; i < instance->getNumPrograms(); ++i)
         if (instance->getProgramName (i).equalsIgnoreCase (nameOrIndex.trim()))
             return i;
 
     return -1;
+}
+
+juce::String HostedPlugin::programList() const
+{
+    juce::StringArray programs;
+    for (int i = 0; i < instance->getNumPrograms(); ++i)
+        programs.add (juce::String (i) + " " + instance->getProgramName (i));
+    return programs.joinIntoString (", ");
 }
 
 void HostedPlugin::refreshHostValues()

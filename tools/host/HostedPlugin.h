@@ -12,6 +12,19 @@ void pumpMessages (int milliseconds);
 /** The VST 3 parameter id that JUCE's wrapper derives from a parameter's string id. */
 juce::String vst3ParamIdFor (const juce::String& parameterId);
 
+/** A host parameter and the normalised value that an "id=value" text gives it. */
+struct ParameterAssignment
+{
+    juce::AudioProcessorParameter* parameter = nullptr;
+    float normalised = 0.0f;
+
+    /** Whether the text is "id=value" with neither side empty. */
+    static bool checkForm (const juce::String& text, juce::String& error);
+
+    /** Sets the value as an edit from the host's message thread (gesture, notify). */
+    void apply() const;
+};
+
 /** One plug-in instance loaded from a .vst3 bundle through JUCE's VST 3 hosting. */
 class HostedPlugin
 {
@@ -28,16 +41,15 @@ public:
     /** A host parameter by the plug-in's id ("cutoff"), its host name ("Cutoff") or "#index". */
     juce::AudioProcessorParameter* findParameter (const juce::String& key) const;
 
-    /** The normalised value for a text: "@0.25" is normalised already, an integer on a discrete
-        parameter is its step index, anything else goes through the plug-in's text-to-value. */
-    static bool valueFromText (const juce::AudioProcessorParameter& param, const juce::String& text,
-                               float& normalised, juce::String& error);
-
-    /** Sets "key=value" as an edit from the host's message thread (gesture, notify). */
-    bool setParameter (const juce::String& assignment, juce::String& error);
+    /** The parameter and value of "key=value": the key as findParameter takes it, the value as
+        normalisedFromText does. False, with one line, when either is not there. */
+    bool resolveAssignment (const juce::String& text, ParameterAssignment& result, juce::String& error) const;
 
     /** A program by index or by name (case-insensitive); -1 when there is none. */
     int findProgram (const juce::String& nameOrIndex) const;
+
+    /** Every program as "index name", for messages. */
+    juce::String programList() const;
 
     /** JUCE's host keeps no track of values the plug-in changes itself (a program, a restored
         state): restoring the instance's own state makes it read them all back. Message thread. */

@@ -4,6 +4,7 @@
 #include "PluginState.h"
 #include "Report.h"
 #include "Setup.h"
+#include "SetupSteps.h"
 #include "Vst3Arrangements.h"
 
 namespace jhost
@@ -131,13 +132,17 @@ void reportParameters (HostedPlugin& plugin, bool withMidiControllers)
 
 int runInfo (const CommandLine& args)
 {
+    SetupSteps setup;
+    if (! setup.read (args))
+        return exitUsage;
     auto plugin = loadPlugin (args);
     if (plugin == nullptr)
         return exitLoadFailed;
-    if (! applySetup (*plugin, args))
+    if (! setup.resolve (*plugin))
         return exitUsage;
-    settle (args, 0.05);
-    if (args.has ("program") || args.has ("state"))
+    setup.apply (*plugin);
+    setup.settle (*plugin, 0.05);
+    if (setup.changesValuesBehindTheHost())
         plugin->refreshHostValues();
 
     auto& p = plugin->processor();

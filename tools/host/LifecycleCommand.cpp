@@ -3,38 +3,56 @@
 #include "Report.h"
 #include "Setup.h"
 
+#include <cmath>
+
 namespace jhost
 {
 namespace
 {
-std::vector<double> numbersFrom (const juce::String& list)
+/** A list "a,b,c" of numbers, each within low .. high. */
+bool numbersFrom (const CommandLine& args, const char* option, const char* fallback, double low, double high,
+                  std::vector<double>& numbers)
 {
-    std::vector<double> numbers;
-    for (const auto& token : juce::StringArray::fromTokens (list, ",", ""))
+    for (const auto& token : juce::StringArray::fromTokens (args.get (option, fallback), ",", ""))
     {
         double v = 0.0;
-        if (parseNumber (token, v))
-            numbers.push_back (v);
+        if (! parseNumber (token, v) || v < low || v > high)
+            return fail ("--" + juce::String (option) + " takes a list of numbers " + formatNumber (low) + " .. "
+                         + formatNumber (high) + ", got \"" + args.get (option) + "\"");
+        numbers.push_back (v);
     }
-    return numbers;
+    return ! numbers.empty() || fail ("--" + juce::String (option) + " needs at least one number");
 }
 } // namespace
 
 int runLifecycle (const CommandLine& args)
 {
     const int cycles = args.getInt ("cycles", 3);
-    const auto rates = numbersFrom (args.get ("rates", "44100,48000,96000"));
-    const auto blocks = numbersFrom (args.get ("blocks", "64,512,1024"));
     const double seconds = args.getDouble ("seconds", 0.25);
-    if (cycles < 1 || rates.empty() || blocks.empty())
+    std::vector<double> rates, blocks;
+    if (! numbersFrom (args, "rates", "44100,48000,96000", 1000.0, 768000.0, rates)
+        || ! numbersFrom (args, "blocks", "64,512,1024", 1.0, 65536.0, blocks))
+        return exitUsage;
+    if (cycles < 1 || cycles > 1000 || ! (seconds >= 0.0 && seconds <= 60.0))
     {
-        complain ("lifecycle needs --cycles >= 1, --rates and --blocks lists");
+        complain ("--cycles must be 1 .. 1000, --seconds 0 .. 60");
         return exitUsage;
     }
+    for (const double block : blocks)
+        if (block != std::floor (block))
+        {
+            complain ("--blocks takes whole numbers");
+            return exitUsage;
+        }
 
+    // A file is resampled to the first rate.
     InputSignal input;
     juce::String error;
-    input.parse (args.get ("input", "noise"), rates.front(), error);
+    if (! input.parse (args.get ("input", "noise"), rates.front(), error))
+    {
+        complain (error);
+        return exitUsage;
+    }
 
     int prepares = 0, blocksRendered = 0, created = 0;
     SampleStats worst;

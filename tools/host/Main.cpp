@@ -28,20 +28,25 @@ commands:
   validate    the validator sequences (rates, random, reprepare, threads, state, restore, instances)
   editor      open the editor in a window, let it paint, measure the message thread, read it back
 
-common options:
-  --plugin PATH         the .vst3 bundle (default: the bundle of this build)
-  --state FILE          restore a state first (a host state, or the plug-in's own blob)
-  --program P           a program by index or name
+common options (info, render, state, editor):
+  --plugin PATH         the .vst3 bundle, for every command (default: the bundle of this build)
+  --state FILE          restore a state (a host state, or the plug-in's own blob)
+  --program P           a program by index or name (any case)
   --param ID=VALUE      repeatable; ID is the plug-in's id, the host name or #index; VALUE is
-                        plain units ("300", "2 kHz"), a step index for choices and switches,
-                        a choice text, or @x for a normalised value
-  --settle SECONDS      run the message loop this long after the set-up
-                        (--state, --program and --param apply in the order given)
+                        a number in plain units inside the range, with or without the unit
+                        ("300", "2 kHz"); for choices and switches the full text of a choice in
+                        any case ("High-pass", "on") or its step index; or @x, a normalised
+                        value 0 .. 1 (@nan, @inf, @-inf are sent as they are)
+  --sample FILE         name a sample in the plug-in's state, by its absolute path
+  --settle SECONDS      run the message loop this long after the set-up (default: long enough
+                        for a named sample to decode)
+                        (--state, --program, --param and --sample apply in the order given)
 
 render:
   --rate HZ (48000)  --block N (512)  --random-blocks [--seed N]  --seconds S (2)
   --tempo BPM (120)  --no-tempo  --no-position  --stopped  --ppq START
-  --input silence | sine[:HZ[:DB]] | noise[:DB] | impulse[:SECONDS] | FILE.wav
+  --input silence | sine[:HZ[:DB]] | noise[:DB] | impulse[:SECONDS] | FILE (looped; a file at
+                        another rate is resampled to --rate: setup.input_resampled)
   --input-seconds S     the input falls silent after S seconds (default: it never ends)
   --note NOTE[:VELOCITY[:START[:LENGTH]]]   repeatable, seconds
   --automate ID=VALUE@SECONDS   repeatable; sets a parameter (as --param) from the first block
@@ -64,6 +69,9 @@ editor:     --scale S (1: the hosted window's scale factor)  --size WxH (the siz
             thread in real time meanwhile, with the render options; --input noise by default)
             Needs an X display with room for the window at the top left.
 
+The whole command line is checked before the bundle loads: a mistake is one line on stderr and
+exit code 2, with nothing rendered or written. render reports output.silent (and, when the
+plug-in's state tells, output.silent_reason).
 Output is one "key: value" line per fact; exit code 0 pass, 1 fail, 2 usage, 3 load failure.
 )";
 } // namespace
@@ -78,30 +86,36 @@ int main (int argc, char* argv[])
     XSetErrorHandler (ignoreXError);
     std::setvbuf (stdout, nullptr, _IOLBF, 0);
 
-    juce::ScopedJuceInitialiser_GUI juce;
-    const jhost::CommandLine args (argc, argv);
-    const auto& command = args.command();
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String (juce::CharPointer_UTF8 (argv[i])));
 
-    int (*run) (const jhost::CommandLine&) = nullptr;
-    if (command == "info") run = jhost::runInfo;
-    else if (command == "render") run = jhost::runRender;
-    else if (command == "state") run = jhost::runState;
-    else if (command == "lifecycle") run = jhost::runLifecycle;
-    else if (command == "validate") run = jhost::runValidate;
-    else if (command == "editor") run = jhost::runEditor;
-
-    if (run == nullptr || args.has ("help"))
+    if (arguments.contains ("--help") || arguments.contains ("-h"))
     {
-        std::fputs (usage, run == nullptr && ! args.has ("help") ? stderr : stdout);
-        return args.has ("help") ? jhost::exitOk : jhost::exitUsage;
+        std::fputs (usage, stdout);
+        return jhost::exitOk;
     }
 
-    const int result = run (args);
-
-    if (const auto unused = args.unusedOptions(); ! unused.isEmpty())
+    const auto* command = jhost::findCommand (arguments[0]);
+    if (command == nullptr)
     {
-        jhost::complain ("unknown option(s): " + unused.joinIntoString (" "));
+        if (arguments.isEmpty())
+            std::fputs (usage, stderr);
+        else
+            jhost::complain ("unknown command \"" + arguments[0] + "\" (info, render, state, lifecycle, validate, editor; --help)");
         return jhost::exitUsage;
     }
-    return result;
+
+    // The whole line is checked before anything loads.
+    jhost::CommandLine args;
+    juce::String error;
+    arguments.remove (0);
+    if (! args.parse (arguments, command->options, error))
+    {
+        jhost::complain (juce::String (command->name) + ": " + error);
+        return jhost::exitUsage;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    return command->run (args);
 }

@@ -51,6 +51,40 @@ juce::MemoryBlock hostStateFromFileData (const juce::MemoryBlock& fileData)
     return wrapped;
 }
 
+juce::String samplePathOf (const juce::MemoryBlock& hostState)
+{
+    return pluginTreeOf (hostState).getChildWithName ("EXTRA")["sample"].toString();
+}
+
+juce::MemoryBlock withSamplePath (const juce::MemoryBlock& hostState, const juce::String& path)
+{
+    auto host = xmlOf (hostState);
+    auto* child = host != nullptr && host->hasTagName (hostRoot) ? host->getChildByName (componentChild) : nullptr;
+    const auto component = componentStateOf (hostState);
+    auto tree = xmlOf (component);
+    if (child == nullptr || tree == nullptr || component.getSize() < 8)
+        return {};
+
+    auto* extra = tree->getChildByName ("EXTRA");
+    if (extra == nullptr)
+        extra = tree->createNewChildElement ("EXTRA");
+    extra->setAttribute ("sample", path);
+
+    // The plug-in's blob is "VC2!", its length and the text; the wrapper's own bytes follow it.
+    const auto* bytes = static_cast<const char*> (component.getData());
+    const auto blobSize = (size_t) 8 + (size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
+    juce::MemoryBlock replaced;
+    juce::AudioProcessor::copyXmlToBinary (*tree, replaced);
+    if (blobSize < component.getSize())
+        replaced.append (bytes + blobSize, component.getSize() - blobSize);
+
+    child->deleteAllTextElements();
+    child->addTextElement (replaced.toBase64Encoding());
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (*host, result);
+    return result;
+}
+
 juce::MemoryBlock saveState (juce::AudioPluginInstance& instance)
 {
     juce::MemoryBlock state;

@@ -20,6 +20,13 @@ std::map<juce::String, juce::String> parameterValuesOf (const juce::ValueTree& p
     arbitrary bytes) wrapped as the component's state. */
 juce::MemoryBlock hostStateFromFileData (const juce::MemoryBlock& fileData);
 
+/** The sample file a host state names ("EXTRA"'s "sample"), empty when it names none. */
+juce::String samplePathOf (const juce::MemoryBlock& hostState);
+
+/** The host state with its sample path replaced and everything else kept, the wrapper's trailer
+    too; empty when the state holds no plug-in tree. */
+juce::MemoryBlock withSamplePath (const juce::MemoryBlock& hostState, const juce::String& path);
+
 /** The instance's host state, as a host saves it. Message thread. */
 juce::MemoryBlock saveState (juce::AudioPluginInstance& instance);
 } // namespace jhost

@@ -1,8 +1,10 @@
 // render: runs audio, MIDI notes and a play head through the plug-in and writes the result.
 #include "Commands.h"
 #include "DirectProcessor.h"
+#include "PluginState.h"
 #include "Report.h"
 #include "Setup.h"
+#include "SetupSteps.h"
 
 #include <cmath>
 
@@ -13,35 +15,89 @@ namespace
 /** A parameter change during the render: "--automate ID=VALUE@SECONDS". */
 struct Automation
 {
+    juce::String text;
     juce::String assignment;
     juce::int64 sample = 0;
+    ParameterAssignment resolved;
 };
 
 bool automationFrom (const CommandLine& args, double sampleRate, std::vector<Automation>& result)
 {
     for (const auto& text : args.getAll ("automate"))
     {
+        const auto assignment = text.upToLastOccurrenceOf ("@", false, false);
         double seconds = 0.0;
-        if (! text.containsChar ('@') || ! text.upToLastOccurrenceOf ("@", false, false).containsChar ('=')
+        juce::String error;
+        if (! text.containsChar ('@') || ! ParameterAssignment::checkForm (assignment, error)
             || ! parseNumber (text.fromLastOccurrenceOf ("@", false, false), seconds) || ! (seconds >= 0.0))
-        {
-            complain ("--automate takes ID=VALUE@SECONDS, got " + text);
-            return false;
-        }
-        result.push_back ({ text.upToLastOccurrenceOf ("@", false, false), (juce::int64) std::llround (seconds * sampleRate) });
+            return fail ("--automate takes ID=VALUE@SECONDS, got \"" + text + "\"");
+        result.push_back ({ text, assignment, (juce::int64) std::llround (seconds * sampleRate), {} });
     }
     return true;
+}
+
+bool resolveAutomation (const HostedPlugin& plugin, std::vector<Automation>& automation)
+{
+    for (auto& a : automation)
+    {
+        juce::String error;
+        if (! plugin.resolveAssignment (a.assignment, a.resolved, error))
+            return fail ("--automate " + a.text + ": " + error);
+    }
+    return true;
+}
+
+/** Why a render is silent, when the plug-in's own state tells: the Sample source with no sample
+    or no note, or a source that waits for notes. Empty when nothing explains it. */
+juce::String silenceReason (HostedPlugin& plugin, const std::vector<Note>& notes)
+{
+    const auto state = saveState (plugin.processor());
+    const auto values = parameterValuesOf (pluginTreeOf (state));
+    auto on = [&values] (const char* id)
+    {
+        const auto it = values.find (id);
+        return it != values.end() && it->second.getDoubleValue() >= 0.5;
+    };
+    if (values.find ("source") == values.end())
+        return {};
+
+    const bool live = on ("source"), manual = on ("manual"), freeRun = on ("freerun");
+    if (! live)
+    {
+        const auto path = samplePathOf (state);
+        if (path.isEmpty())
+            return "the source is Sample and no sample is named (--sample FILE)";
+        if (! juce::File::isAbsolutePath (path) || ! juce::File (path).existsAsFile())
+            return "the source is Sample and its file is missing: " + path;
+        if (notes.empty() && (manual || ! freeRun))
+            return manual ? "the source is Sample, Manual is on and no note plays (--note)"
+                          : "the source is Sample and no note plays (--note, or --param freerun=on)";
+    }
+    else if (manual && notes.empty())
+    {
+        return "Manual is on and no note plays (--note)";
+    }
+    return {};
 }
 } // namespace
 
 int runRender (const CommandLine& args)
 {
+    // Everything the command line says is checked before the bundle loads.
     RenderSettings settings;
     std::vector<Note> notes;
     std::vector<Automation> automation;
+    SetupSteps setup;
+    juce::File outFile;
     if (! renderSettingsFrom (args, settings) || ! notesFrom (args, notes)
-        || ! automationFrom (args, settings.sampleRate, automation))
+        || ! automationFrom (args, settings.sampleRate, automation) || ! setup.read (args)
+        || ! outputFileFrom (args, "out", outFile))
         return exitUsage;
+    if (settings.processInputChannels > 0 && ! notes.empty())
+    {
+        complain ("--note is not sent with --vst3-input-channels");
+        return exitUsage;
+    }
 
     InputSignal input;
     juce::String error;
@@ -54,16 +110,13 @@ int runRender (const CommandLine& args)
     auto plugin = loadPlugin (args, settings.sampleRate, settings.blockSize);
     if (plugin == nullptr)
         return exitLoadFailed;
+    if (! setup.resolve (*plugin) || ! resolveAutomation (*plugin, automation))
+        return exitUsage;
 
     // --vst3-input-channels: the host's own VST 3 calls, with no JUCE host in between.
     std::unique_ptr<DirectProcessor> direct;
     if (settings.processInputChannels > 0)
     {
-        if (! notes.empty())
-        {
-            complain ("--note is not sent with --vst3-input-channels");
-            return exitUsage;
-        }
         direct = DirectProcessor::open (plugin->processor());
         if (direct == nullptr)
         {
@@ -81,8 +134,9 @@ int runRender (const CommandLine& args)
         return exitFailed;
     }
 
-    if (! applySetup (*plugin, args))
-        return exitUsage;
+    setup.apply (*plugin);
+    if (input.resampledFrom() > 0.0)
+        report ("setup.input_resampled", formatNumber (input.resampledFrom()) + " -> " + formatNumber (settings.sampleRate));
 
     Renderer renderer (plugin->processor(), settings, input, notes);
     if (direct != nullptr)
@@ -98,30 +152,21 @@ int runRender (const CommandLine& args)
     {
         renderer.prepare();
     }
-    settle (args, 0.1);
+    setup.settle (*plugin, 0.1);
 
     // Each change reaches the plug-in with the first block that starts at or after its time.
     size_t applied = 0;
-    bool automationFailed = false;
     const auto output = renderer.run ([&] (int)
     {
         for (auto& a : automation)
             if (a.sample >= 0 && a.sample <= renderer.samplesRendered())
             {
-                juce::String why;
-                if (! plugin->setParameter (a.assignment, why))
-                {
-                    complain (why);
-                    automationFailed = true;
-                    return false;
-                }
+                a.resolved.apply();
                 a.sample = -1;
                 ++applied;
             }
         return true;
     });
-    if (automationFailed)
-        return exitUsage;
     if (direct != nullptr)
     {
         direct->stop();
@@ -154,15 +199,20 @@ int runRender (const CommandLine& args)
     for (int ch = 0; ch < output.getNumChannels(); ++ch)
         SampleStats::of (output, ch).report ("output.ch" + juce::String (ch));
 
-    if (args.has ("out"))
+    // Silence can be the right answer; the report says so, and why when the state tells.
+    report ("output.silent", stats.silent() ? 1 : 0);
+    if (stats.silent())
+        if (const auto why = silenceReason (*plugin, notes); why.isNotEmpty())
+            report ("output.silent_reason", why);
+
+    if (outFile != juce::File())
     {
-        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (args.get ("out"));
-        if (! writeWav (file, output, settings.sampleRate, error))
+        if (! writeWav (outFile, output, settings.sampleRate, error))
         {
             complain (error);
             return exitFailed;
         }
-        report ("output.file", file.getFullPathName());
+        report ("output.file", outFile.getFullPathName());
     }
 
     report ("result", juce::String (stats.clean() ? "pass" : "fail"));

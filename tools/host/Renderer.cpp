@@ -12,17 +12,28 @@ bool Note::parse (const juce::String& text, Note& result, juce::String& error)
     const auto parts = juce::StringArray::fromTokens (text, ":", "");
     double values[4] = { 60.0, 100.0, 0.0, 0.5 };
 
-    for (int i = 0; i < parts.size(); ++i)
-        if (i >= 4 || ! parseNumber (parts[i], values[i]))
-        {
-            error = "a note is note[:velocity[:start[:length]]], got " + text;
-            return false;
-        }
+    bool ok = parts.size() <= 4;
+    for (int i = 0; ok && i < parts.size(); ++i)
+        ok = parseNumber (parts[i], values[i]);
+    if (! ok)
+    {
+        error = "takes NOTE[:VELOCITY[:START[:LENGTH]]], got \"" + text + "\"";
+        return false;
+    }
 
-    result.note = juce::jlimit (0, 127, (int) values[0]);
-    result.velocity = juce::jlimit (1, 127, (int) values[1]);
-    result.start = juce::jmax (0.0, values[2]);
-    result.length = juce::jmax (0.0, values[3]);
+    if (! (values[0] >= 0.0 && values[0] <= 127.0 && values[0] == std::floor (values[0])))
+        error = "note " + parts[0] + " is not one of 0 .. 127";
+    else if (! (values[1] >= 1.0 && values[1] <= 127.0 && values[1] == std::floor (values[1])))
+        error = "velocity " + parts[1] + " is not one of 1 .. 127";
+    else if (! (values[2] >= 0.0 && values[2] <= 3600.0) || ! (values[3] >= 0.0 && values[3] <= 3600.0))
+        error = "start and length are seconds, 0 .. 3600, got \"" + text + "\"";
+    if (error.isNotEmpty())
+        return false;
+
+    result.note = (int) values[0];
+    result.velocity = (int) values[1];
+    result.start = values[2];
+    result.length = values[3];
     return true;
 }
 

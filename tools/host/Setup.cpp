@@ -1,6 +1,5 @@
 #include "Setup.h"
 
-#include "PluginState.h"
 #include "Report.h"
 
 namespace jhost
@@ -18,43 +17,6 @@ std::unique_ptr<HostedPlugin> loadPlugin (const CommandLine& args, double sample
     if (plugin == nullptr)
         complain ("cannot load the plug-in: " + error);
     return plugin;
-}
-
-bool applySetup (HostedPlugin& plugin, const CommandLine& args)
-{
-    for (const auto& [option, value] : args.inOrder ({ "state", "program", "param" }))
-    {
-        if (option == "state")
-        {
-            const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (value);
-            juce::MemoryBlock data;
-            if (! file.existsAsFile() || (file.getSize() > 0 && ! file.loadFileAsData (data)))
-                return fail ("cannot read the state file " + file.getFullPathName());
-
-            const auto state = hostStateFromFileData (data);
-            plugin.processor().setStateInformation (state.getData(), (int) state.getSize());
-            report ("setup.state", file.getFullPathName());
-        }
-        else if (option == "program")
-        {
-            const int index = plugin.findProgram (value);
-            if (index < 0)
-                return fail ("no program " + value);
-
-            plugin.processor().setCurrentProgram (index);
-            report ("setup.program", index);
-            report ("setup.program_name", plugin.processor().getProgramName (index));
-        }
-        else
-        {
-            juce::String error;
-            if (! plugin.setParameter (value, error))
-                return fail (error);
-            report ("setup.param", value);
-        }
-    }
-
-    return true;
 }
 
 bool renderSettingsFrom (const CommandLine& args, RenderSettings& s)
@@ -80,6 +42,8 @@ bool renderSettingsFrom (const CommandLine& args, RenderSettings& s)
         return fail ("--block must be 1 .. 65536");
     if (! (s.seconds >= 0.0 && s.seconds <= 3600.0))
         return fail ("--seconds must be 0 .. 3600");
+    if (! (s.bpm >= 1.0 && s.bpm <= 999.0))
+        return fail ("--tempo must be 1 .. 999");
     if (args.has ("input-seconds") && ! (s.inputSeconds >= 0.0 && s.inputSeconds <= 3600.0))
         return fail ("--input-seconds must be 0 .. 3600");
     if (s.inputChannels < 0 || s.inputChannels > 8 || s.outputChannels < 1 || s.outputChannels > 8)
@@ -96,16 +60,22 @@ bool notesFrom (const CommandLine& args, std::vector<Note>& notes)
         Note note;
         juce::String error;
         if (! Note::parse (text, note, error))
-            return fail (error);
+            return fail ("--note " + error);
         notes.push_back (note);
     }
     return true;
 }
 
-void settle (const CommandLine& args, double defaultSeconds)
+bool outputFileFrom (const CommandLine& args, const juce::String& option, juce::File& file)
 {
-    const double seconds = args.getDouble ("settle", defaultSeconds);
-    if (seconds > 0.0)
-        pumpMessages ((int) (seconds * 1000.0));
+    file = juce::File();
+    if (! args.has (option))
+        return true;
+    file = juce::File::getCurrentWorkingDirectory().getChildFile (args.get (option));
+    if (file.isDirectory())
+        return fail ("--" + option + " names a folder: " + file.getFullPathName());
+    if (! file.getParentDirectory().isDirectory())
+        return fail ("--" + option + ": no folder " + file.getParentDirectory().getFullPathName());
+    return true;
 }
 } // namespace jhost

@@ -12,9 +12,6 @@ juce::File bundleFrom (const CommandLine& args);
 /** Loads --plugin and reports the failure on stderr. Message thread. */
 std::unique_ptr<HostedPlugin> loadPlugin (const CommandLine& args, double sampleRate = 48000.0, int blockSize = 512);
 
-/** Applies every --state FILE, --program P and --param id=value in command-line order. */
-bool applySetup (HostedPlugin& plugin, const CommandLine& args);
-
 /** --rate, --block, --random-blocks, --seed, --seconds, --tempo, --no-tempo, --no-position,
     --stopped, --ppq, --in-channels, --out-channels, --input-seconds, --vst3-input-channels. */
 bool renderSettingsFrom (const CommandLine& args, RenderSettings& settings);
@@ -22,6 +19,7 @@ bool renderSettingsFrom (const CommandLine& args, RenderSettings& settings);
 /** Every --note. */
 bool notesFrom (const CommandLine& args, std::vector<Note>& notes);
 
-/** Runs the message loop for --settle seconds (default given). */
-void settle (const CommandLine& args, double defaultSeconds);
+/** The file an output option names (relative to the working directory), when its folder exists;
+    an empty file when the option is not given. Complains and gives false otherwise. */
+bool outputFileFrom (const CommandLine& args, const juce::String& option, juce::File& file);
 } // namespace jhost

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "Report.h"
+#include "Resampler.h"
 
 #include <cmath>
 
@@ -11,40 +12,56 @@ bool InputSignal::parse (const juce::String& description, double sampleRate, juc
 {
     rate = sampleRate;
     source = description;
+    fileRate = 0.0;
 
-    auto parts = juce::StringArray::fromTokens (description, ":", "");
-    const auto name = parts[0].toLowerCase();
-    auto number = [&parts, &error] (int index, double fallback, double& out)
+    const auto parts = juce::StringArray::fromTokens (description, ":", "");
+    const auto name = parts[0].trim().toLowerCase();
+    auto numbers = [&] (int most, std::initializer_list<double*> out)
     {
-        if (parts.size() <= index || parts[index].isEmpty())
+        if (parts.size() > most)
         {
-            out = fallback;
-            return true;
+            error = "--input " + name + " takes at most " + juce::String (most - 1) + " values, got \"" + description + "\"";
+            return false;
         }
-        if (parseNumber (parts[index], out))
-            return true;
-        error = "not a number: " + parts[index];
-        return false;
+        int index = 1;
+        for (auto* value : out)
+        {
+            if (parts.size() > index && ! parseNumber (parts[index], *value))
+            {
+                error = "--input: not a number: \"" + parts[index] + "\" in \"" + description + "\"";
+                return false;
+            }
+            ++index;
+        }
+        return true;
     };
 
     double db = 0.0;
-    if (name == "silence" || name.isEmpty())
+    if (name == "silence")
     {
         kind = Kind::silence;
-        return true;
+        return numbers (1, {});
     }
     if (name == "sine")
     {
         kind = Kind::sine;
-        if (! number (1, 440.0, frequency) || ! number (2, -6.0, db))
+        frequency = 440.0;
+        db = -6.0;
+        if (! numbers (3, { &frequency, &db }))
             return false;
+        if (! (frequency > 0.0 && frequency < sampleRate * 0.5))
+        {
+            error = "--input sine: the frequency must be above 0 and below half the rate (" + juce::String (sampleRate * 0.5) + " Hz)";
+            return false;
+        }
         gain = juce::Decibels::decibelsToGain (db, -1000.0);
         return true;
     }
     if (name == "noise")
     {
         kind = Kind::noise;
-        if (! number (1, -12.0, db))
+        db = -12.0;
+        if (! numbers (2, { &db }))
             return false;
         gain = juce::Decibels::decibelsToGain (db, -1000.0);
         return true;
@@ -52,13 +69,42 @@ bool InputSignal::parse (const juce::String& description, double sampleRate, juc
     if (name == "impulse")
     {
         kind = Kind::impulse;
-        return number (1, 0.0, interval);
+        interval = 0.0;
+        if (! numbers (2, { &interval }))
+            return false;
+        if (! (interval >= 0.0))
+        {
+            error = "--input impulse: the interval must be 0 or more seconds";
+            return false;
+        }
+        return true;
     }
 
     const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (description);
-    double fileRate = 0.0;
-    if (! readAudioFile (file, fileData, fileRate, error))
+    if (! file.existsAsFile())
+    {
+        error = "--input: no such file: " + file.getFullPathName()
+                + " (silence, sine[:HZ[:DB]], noise[:DB], impulse[:SECONDS] or an audio file)";
         return false;
+    }
+
+    double readRate = 0.0;
+    if (! readAudioFile (file, fileData, readRate, error))
+    {
+        error = "--input: " + error;
+        return false;
+    }
+    if (readRate != sampleRate)
+    {
+        juce::AudioBuffer<float> converted;
+        if (! resampleLooped (fileData, readRate, sampleRate, converted, error))
+        {
+            error = "--input: " + error;
+            return false;
+        }
+        fileData = std::move (converted);
+        fileRate = readRate;
+    }
     kind = Kind::file;
     return true;
 }
@@ -180,9 +226,14 @@ bool readAudioFile (const juce::File& file, juce::AudioBuffer<float>& buffer, do
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    if (reader == nullptr)
+    if (reader == nullptr || reader->sampleRate <= 0.0 || reader->numChannels < 1)
     {
-        error = "cannot read audio from " + file.getFullPathName();
+        error = "not an audio file that can be read: " + file.getFullPathName();
+        return false;
+    }
+    if (reader->lengthInSamples <= 0)
+    {
+        error = "the file holds no audio: " + file.getFullPathName();
         return false;
     }
 

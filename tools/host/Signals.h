@@ -9,7 +9,8 @@ namespace jhost
 class InputSignal
 {
 public:
-    /** "silence", "sine[:freq[:dB]]", "noise[:dB]", "impulse[:interval seconds]" or a file path. */
+    /** "silence", "sine[:freq[:dB]]", "noise[:dB]", "impulse[:interval seconds]" or a file path;
+        a file at another rate is resampled to sampleRate. */
     bool parse (const juce::String& description, double sampleRate, juce::String& error);
 
     /** Writes samples [start, start + n) of every channel into the buffer at offset 0. */
@@ -17,10 +18,13 @@ public:
 
     juce::String describe() const;
 
+    /** The rate of a file that was resampled to the render's rate; 0 when none was. */
+    double resampledFrom() const { return fileRate; }
+
 private:
     enum class Kind { silence, sine, noise, impulse, file };
     Kind kind = Kind::silence;
-    double rate = 48000.0, frequency = 440.0, gain = 0.5, interval = 0.0;
+    double rate = 48000.0, frequency = 440.0, gain = 0.5, interval = 0.0, fileRate = 0.0;
     juce::AudioBuffer<float> fileData;
     juce::String source;
     juce::Random random { 0x1234 };
@@ -33,6 +37,8 @@ struct SampleStats
     juce::int64 nan = 0, inf = 0, subnormal = 0, samples = 0;
 
     bool clean() const { return nan == 0 && inf == 0 && subnormal == 0; }
+    /** Nothing above -120 dBFS (and nothing that is not a number). */
+    bool silent() const { return clean() && peak < 1.0e-6; }
     static SampleStats of (const juce::AudioBuffer<float>& buffer, int channel = -1);
     /** Prints the stats under prefix ("output" gives output.peak, output.rms ...). */
     void report (const juce::String& prefix) const;
@@ -41,6 +47,7 @@ struct SampleStats
 /** Writes a 32-bit float WAV. */
 bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate, juce::String& error);
 
-/** Reads any file JUCE's basic formats read, resampled by nothing: the file's own rate is reported. */
+/** Reads any file JUCE's basic formats read, at its own rate; false, with the reason, for a file
+    that is not audio or holds none. */
 bool readAudioFile (const juce::File& file, juce::AudioBuffer<float>& buffer, double& sampleRate, juce::String& error);
 } // namespace jhost

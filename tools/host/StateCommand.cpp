@@ -4,16 +4,16 @@
 #include "PluginState.h"
 #include "Report.h"
 #include "Setup.h"
+#include "SetupSteps.h"
 
 namespace jhost
 {
 namespace
 {
-bool writeFile (const CommandLine& args, const juce::String& option, const juce::MemoryBlock& data)
+bool writeFile (const juce::File& file, const juce::String& option, const juce::MemoryBlock& data)
 {
-    if (! args.has (option))
+    if (file == juce::File())
         return true;
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (args.get (option));
     if (! file.replaceWithData (data.getData(), data.getSize()))
     {
         complain ("cannot write " + file.getFullPathName());
@@ -26,12 +26,17 @@ bool writeFile (const CommandLine& args, const juce::String& option, const juce:
 
 int runState (const CommandLine& args)
 {
+    SetupSteps setup;
+    juce::File out, pluginOut;
+    if (! setup.read (args) || ! outputFileFrom (args, "out", out) || ! outputFileFrom (args, "plugin-out", pluginOut))
+        return exitUsage;
     auto first = loadPlugin (args);
     if (first == nullptr)
         return exitLoadFailed;
-    if (! applySetup (*first, args))
+    if (! setup.resolve (*first))
         return exitUsage;
-    settle (args, 0.1);
+    setup.apply (*first);
+    setup.settle (*first, 0.1);
 
     const auto saved = saveState (first->processor());
     const auto savedTree = pluginTreeOf (saved);
@@ -50,14 +55,14 @@ int runState (const CommandLine& args)
     for (const auto& [id, value] : savedValues)
         report ("state.value." + id, value);
 
-    if (! writeFile (args, "out", saved) || ! writeFile (args, "plugin-out", componentStateOf (saved)))
+    if (! writeFile (out, "out", saved) || ! writeFile (pluginOut, "plugin-out", componentStateOf (saved)))
         return exitFailed;
 
     auto second = loadPlugin (args);
     if (second == nullptr)
         return exitLoadFailed;
     second->processor().setStateInformation (saved.getData(), (int) saved.getSize());
-    settle (args, 0.1);
+    setup.settle (*second, 0.1);
 
     const auto again = saveState (second->processor());
     const auto againValues = parameterValuesOf (pluginTreeOf (again));
@@ -75,7 +80,7 @@ int runState (const CommandLine& args)
     }
     mismatches += (int) (againValues.size() > savedValues.size() ? againValues.size() - savedValues.size() : 0);
 
-    if (args.has ("program") || args.has ("state"))
+    if (setup.changesValuesBehindTheHost())
     {
         first->refreshHostValues();
         report ("state.host_values", juce::String ("re-read"));

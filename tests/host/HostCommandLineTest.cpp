@@ -1,0 +1,291 @@
+// The host tool's command line as a new user types it: every mistake is one line on stderr and
+// exit code 2 before anything renders or is written; a sample named by --sample and an input
+// file at another rate work as the README says; a silent render says so, and why.
+#include "HostTool.h"
+
+#include "../support/AudioMeasures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using hosttest::runHost;
+
+namespace
+{
+juce::File scratchFile (const char* name) { return hosttest::scratchDirectory().getChildFile (name); }
+
+std::string pathOf (const juce::File& file) { return file.getFullPathName().toStdString(); }
+
+/** A mono sine file, 0.5 peak, at the given rate. */
+juce::File writeSine (const juce::File& file, double rate, double hz, double seconds)
+{
+    juce::AudioBuffer<float> tone (1, (int) std::lround (seconds * rate));
+    for (int i = 0; i < tone.getNumSamples(); ++i)
+        tone.setSample (0, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * hz * i / rate));
+    EXPECT_TRUE (hosttest::writeWav (file, tone, rate, 24));
+    return file;
+}
+
+/** The command line with its placeholders replaced by files made on first use: "{missing}" a file
+    that is not there, "{text}" a text file named .wav, "{sample}" a one-second 220 Hz sine,
+    "{nofolder}" a file in a folder that is not there. */
+std::vector<std::string> withFiles (std::vector<std::string> args)
+{
+    static const auto text = [] {
+        const auto f = scratchFile ("not audio.wav");
+        f.replaceWithText ("this is no WAV file");
+        return pathOf (f);
+    }();
+    static const auto sample = pathOf (writeSine (scratchFile ("sine 220.wav"), 48000.0, 220.0, 1.0));
+    const std::pair<std::string, std::string> files[] = {
+        { "{missing}", pathOf (scratchFile ("gone.wav")) },
+        { "{text}", text },
+        { "{sample}", sample },
+        { "{nofolder}", pathOf (scratchFile ("no such folder/out.wav")) },
+    };
+    for (auto& a : args)
+        for (const auto& [token, path] : files)
+            if (a == token)
+                a = path;
+    return args;
+}
+
+//==============================================================================
+struct BadLine
+{
+    const char* label;
+    std::vector<std::string> args;
+    const char* complaint; // a part of the one line on stderr
+};
+
+void PrintTo (const BadLine& c, std::ostream* os) { *os << c.label; }
+
+const BadLine badLines[] = {
+    { "unknownOption", { "render", "--bogus" }, "unknown option --bogus" },
+    { "missingValue", { "render", "--rate" }, "--rate needs a value" },
+    { "valueThatIsAnOption", { "render", "--input", "--stopped" }, "--input needs a value" },
+    { "notANumber", { "render", "--rate", "abc" }, "--rate takes a number" },
+    { "notAWholeNumber", { "render", "--block", "1.5" }, "--block takes a whole number" },
+    { "rateZero", { "render", "--rate", "0" }, "--rate must be" },
+    { "negativeSeconds", { "render", "--seconds", "-1" }, "--seconds must be" },
+    { "blockZero", { "render", "--block", "0" }, "--block must be" },
+    { "tempoZero", { "render", "--tempo", "0" }, "--tempo must be" },
+    { "flagWithValue", { "render", "--stopped=yes" }, "--stopped takes no value" },
+    { "strayArgument", { "render", "cutoff=300" }, "unexpected argument" },
+    { "paramWithoutEquals", { "render", "--param", "cutoff" }, "takes ID=VALUE" },
+    { "paramWithoutValue", { "render", "--param", "cutoff=" }, "takes ID=VALUE" },
+    { "noSuchParameter", { "render", "--param", "nosuch=1" }, "no parameter \"nosuch\"" },
+    { "continuousNotANumber", { "render", "--param", "cutoff=abc" }, "not a number: \"abc\"" },
+    { "continuousOutOfRange", { "render", "--param", "cutoff=50000" }, "outside 20.0 Hz .. 20.00 kHz" },
+    { "continuousWrongUnit", { "render", "--param", "attack=4 s" }, "no unit \"s\"" },
+    { "noSuchChoice", { "render", "--param", "fmode=Band-pass" }, "no choice \"Band-pass\" (Low-pass, High-pass;" },
+    { "partOfAChoice", { "render", "--param", "octrange=\xc2\xb1" "2" }, "(\xc2\xb1" "1 oct, \xc2\xb1" "2 oct;" },
+    { "switchText", { "render", "--param", "manual=maybe" }, "no choice \"maybe\"" },
+    { "stepOutOfRange", { "render", "--param", "fmode=2" }, "step 2 is not one of 0 .. 1" },
+    { "normalisedOutOfRange", { "render", "--param", "volume=@1.5" }, "@0 .. @1" },
+    { "emptyProgram", { "render", "--program", "" }, "--program needs a value" },
+    { "noSuchProgram", { "render", "--program", "No Such Program" }, "no program \"No Such Program\" (0 Init, 1 Glass Shards" },
+    { "programIndexOutOfRange", { "render", "--program", "10" }, "no program \"10\"" },
+    { "missingInput", { "render", "--input", "{missing}" }, "no such file" },
+    { "inputNotAudio", { "render", "--input", "{text}" }, "not an audio file" },
+    { "unknownSignalPart", { "render", "--input", "sine:440:-6:9" }, "at most 2 values" },
+    { "sineAboveNyquist", { "render", "--input", "sine:30000" }, "below half the rate" },
+    { "missingSample", { "render", "--sample", "{missing}" }, "--sample: no such file" },
+    { "sampleNotAudio", { "render", "--sample", "{text}" }, "--sample: not an audio file" },
+    { "missingState", { "render", "--state", "{missing}" }, "--state: no such file" },
+    { "noteOutOfRange", { "render", "--note", "200" }, "note 200 is not one of 0 .. 127" },
+    { "noteNotANumber", { "render", "--note", "sixty" }, "NOTE[:VELOCITY" },
+    { "automateBadValue", { "render", "--automate", "cutoff=abc@1" }, "--automate cutoff=abc@1: not a number" },
+    { "automateNoTime", { "render", "--automate", "cutoff=300" }, "ID=VALUE@SECONDS" },
+    { "outInMissingFolder", { "render", "--out", "{nofolder}" }, "no folder" },
+    { "notesWithDirectCalls", { "render", "--vst3-input-channels", "2", "--note", "60" }, "--note is not sent" },
+    { "infoUnknownOption", { "info", "--out", "x" }, "info: unknown option --out" },
+    { "stateBadChoice", { "state", "--param", "l1shape=Wobble" }, "no choice \"Wobble\"" },
+    { "lifecycleBadList", { "lifecycle", "--rates", "44100,abc" }, "--rates takes a list" },
+    { "validateZeroSeconds", { "validate", "--seconds", "0" }, "--seconds must be" },
+    { "validateUnknownCheck", { "validate", "--checks", "rates,speed" }, "unknown check speed" },
+    { "editorBadScale", { "editor", "--scale", "big" }, "--scale takes a number" },
+    { "editorBadSize", { "editor", "--size", "wide" }, "--size takes WxH" },
+    { "unknownCommand", { "play" }, "unknown command \"play\"" },
+};
+
+class HostBadCommandLine : public ::testing::TestWithParam<BadLine>
+{
+};
+
+TEST_P (HostBadCommandLine, IsOneLineAndExitTwoWithNothingRenderedOrWritten)
+{
+    const auto& c = GetParam();
+    const auto out = scratchFile ("bad-line.wav");
+    out.deleteFile();
+
+    // A render that ran would take seconds and leave the file; the refusal comes first.
+    auto args = withFiles (c.args);
+    if (args[0] == "render")
+        args.insert (args.begin() + 1, { "--seconds", "5" });
+    if (args[0] == "render" && c.label != std::string ("outInMissingFolder"))
+        args.insert (args.end(), { "--out", pathOf (out) });
+
+    const auto run = runHost (args, 60);
+    EXPECT_EQ (run.exitCode, 2) << run.output;
+    const auto lines = juce::StringArray::fromLines (juce::String (juce::CharPointer_UTF8 (run.output.c_str())).trimEnd());
+    ASSERT_EQ (lines.size(), 1) << run.output;
+    EXPECT_TRUE (lines[0].startsWith ("jostrel-host: ")) << run.output;
+    EXPECT_TRUE (lines[0].contains (juce::String (juce::CharPointer_UTF8 (c.complaint)))) << run.output;
+    EXPECT_FALSE (out.exists());
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, HostBadCommandLine, ::testing::ValuesIn (badLines),
+                          [] (const auto& testInfo) { return std::string (testInfo.param.label); });
+
+TEST (HostCommandLine, AUnitIsTakenInAnyCaseAndAChoiceByItsFullText)
+{
+    const auto run = runHost ({ "state", "--param", "cutoff=2khz", "--param", "octrange=\xc2\xb1" "2 OCT", "--param", "keytrack=off",
+                                "--param", "#7=40 ms", "--param", "reso=@0.5", "--param", "l2shape=smooth random",
+                                "--param", "dtime=1/16 D", "--param", "dmix=45 %" });
+    ASSERT_TRUE (run.passed()) << run.output;
+    const std::pair<const char*, double> expected[] = {
+        { "cutoff", 2000.0 }, { "octrange", 1.0 }, { "keytrack", 0.0 }, { "release", 40.0 },
+        { "reso", 2.0 },      { "l2shape", 7.0 },  { "dtime", 10.0 },   { "dmix", 45.0 },
+    };
+    for (const auto& [id, value] : expected)
+        EXPECT_NEAR (run.number (std::string ("state.value.") + id), value, 1.0e-3) << id;
+}
+
+//==============================================================================
+// --sample: a file named as a user types it (relative, with spaces, quotes and letters beyond
+// ASCII) is stored by its absolute path and plays; the render needs no --settle.
+TEST (HostCommandLine, SampleNamesTheFileByItsAbsolutePathAndItPlays)
+{
+    const auto folder = hosttest::scratchDirectory().getChildFile ("samples");
+    folder.createDirectory();
+    const auto sample = writeSine (folder.getChildFile (juce::String (juce::CharPointer_UTF8 ("t\xc3\xb6n 'a' \"b\".wav"))), 44100.0, 330.0, 2.0);
+    const auto state = scratchFile ("named.state");
+
+    // From the sample's folder, by its bare name, as in a shell there.
+    const auto script = "cd " + folder.getFullPathName().quoted ('\'') + " && exec \"$0\" \"$@\"";
+    const auto run = hosttest::runProcess ({ "/bin/sh", "-c", script.toStdString(), pathOf (hosttest::hostTool()), "state",
+                                             "--plugin", pathOf (hosttest::builtBundle()), "--program", "Octave Rain",
+                                             "--sample", sample.getFileName().toStdString(), "--out", pathOf (state) });
+    ASSERT_TRUE (run.passed()) << run.output;
+    EXPECT_EQ (run.get ("setup.sample"), pathOf (sample));
+
+    const auto played = runHost ({ "render", "--state", pathOf (state), "--note", "60:100:0:1", "--seconds", "1" });
+    ASSERT_TRUE (played.passed()) << played.output;
+    EXPECT_EQ (played.get ("output.silent"), "0") << played.output;
+    EXPECT_GT (played.number ("output.peak"), 0.05);
+}
+
+// tools/sample-state.py writes the same absolute path, and refuses a file that is not there.
+TEST (HostCommandLine, SampleStateScriptNamesTheAbsolutePathOrRefuses)
+{
+    const auto folder = hosttest::scratchDirectory().getChildFile ("script samples");
+    folder.createDirectory();
+    const auto sample = writeSine (folder.getChildFile ("tone 550.wav"), 48000.0, 550.0, 1.0);
+    const auto script = juce::File (JOSTREL_SOURCE_DIR).getChildFile ("tools/sample-state.py");
+    auto write = [&] (const char* name, const juce::File& state)
+    {
+        const auto line = "cd " + folder.getFullPathName().quoted ('\'') + " && exec python3 \"$0\" \"$@\"";
+        return hosttest::runProcess ({ "/bin/sh", "-c", line.toStdString(), pathOf (script), name, pathOf (state) });
+    };
+
+    const auto state = scratchFile ("script.state");
+    ASSERT_EQ (write ("tone 550.wav", state).exitCode, 0);
+    const auto played = runHost ({ "render", "--state", pathOf (state), "--note", "60:100:0:1", "--seconds", "1" });
+    ASSERT_TRUE (played.passed()) << played.output;
+    EXPECT_EQ (played.get ("output.silent"), "0") << played.output;
+
+    const auto refused = scratchFile ("refused.state");
+    const auto run = write ("no such tone.wav", refused);
+    EXPECT_NE (run.exitCode, 0);
+    EXPECT_NE (run.output.find ("no such file"), std::string::npos) << run.output;
+    EXPECT_FALSE (refused.exists());
+}
+
+//==============================================================================
+struct ResampledInput
+{
+    const char* label;
+    double fileRate, hostRate, hz;
+};
+
+void PrintTo (const ResampledInput& c, std::ostream* os) { *os << c.label; }
+
+class HostResampledInput : public ::testing::TestWithParam<ResampledInput>
+{
+};
+
+// The input passes the plug-in dry (Live, "Live Mix" 0), so what comes out is the resampled file.
+TEST_P (HostResampledInput, KeepsItsPitchAndLevelAtTheRenderRate)
+{
+    const auto& c = GetParam();
+    const auto input = writeSine (scratchFile ((std::string ("input-") + c.label + ".wav").c_str()), c.fileRate, c.hz, 1.0);
+    const auto out = scratchFile ((std::string ("resampled-") + c.label + ".wav").c_str());
+    const auto run = runHost ({ "render", "--input", pathOf (input), "--rate", juce::String (c.hostRate).toStdString(), "--param",
+                                "source=Live", "--param", "mix=0", "--seconds", "1", "--out", pathOf (out) });
+    ASSERT_TRUE (run.passed()) << run.output;
+    if (c.fileRate != c.hostRate)
+        EXPECT_EQ (run.get ("setup.input_resampled"), juce::String (c.fileRate).toStdString() + " -> " + juce::String (c.hostRate).toStdString());
+    else
+        EXPECT_FALSE (run.has ("setup.input_resampled"));
+
+    double rate = 0.0;
+    const auto audio = hosttest::readAudio (out, &rate);
+    ASSERT_EQ (rate, c.hostRate);
+    ASSERT_EQ (audio.getNumSamples(), (int) c.hostRate);
+    const auto* x = audio.getReadPointer (0);
+    const long n = audio.getNumSamples();
+    EXPECT_NEAR (measure::frequency (x, n / 4, n * 3 / 4, rate), c.hz, c.hz * 0.005);
+    EXPECT_NEAR (measure::rms (x, n / 4, n * 3 / 4), 0.5 / std::sqrt (2.0), 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, HostResampledInput,
+                          ::testing::Values (ResampledInput { "up48to96", 48000.0, 96000.0, 1000.0 },
+                                             ResampledInput { "down96to44", 96000.0, 44100.0, 3000.0 },
+                                             ResampledInput { "same48", 48000.0, 48000.0, 1000.0 }),
+                          [] (const auto& testInfo) { return std::string (testInfo.param.label); });
+
+//==============================================================================
+struct SilentCase
+{
+    const char* label;
+    std::vector<std::string> args;
+    const char* reason; // empty: the render sounds
+};
+
+void PrintTo (const SilentCase& c, std::ostream* os) { *os << c.label; }
+
+class HostSilence : public ::testing::TestWithParam<SilentCase>
+{
+};
+
+TEST_P (HostSilence, TheReportSaysWhenAndWhy)
+{
+    const auto& c = GetParam();
+    std::vector<std::string> args { "render", "--seconds", "1", "--input", "noise:-12" };
+    for (const auto& a : withFiles (c.args))
+        args.push_back (a);
+
+    const auto run = runHost (args);
+    const std::string reason (c.reason);
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_EQ (run.get ("output.silent"), reason.empty() ? "0" : "1") << run.output;
+    if (reason.empty())
+        EXPECT_FALSE (run.has ("output.silent_reason")) << run.output;
+    else
+        EXPECT_NE (run.get ("output.silent_reason").find (reason), std::string::npos) << run.output;
+}
+
+const SilentCase silentCases[] = {
+    { "sampleSourceWithoutSample", { "--note", "60:100:0:1" }, "no sample is named" },
+    { "sampleWithoutNote", { "--sample", "{sample}" }, "no note plays (--note, or --param freerun=on)" },
+    { "sampleFreeRun", { "--sample", "{sample}", "--param", "freerun=on" }, "" },
+    { "sampleManualWithoutNote", { "--program", "Puppet Strings", "--sample", "{sample}", "--param", "freerun=on" }, "Manual is on" },
+    { "liveKeysWithoutNote", { "--program", "Live Keys" }, "Manual is on and no note plays" },
+    { "liveSounds", { "--program", "Live Shuffle" }, "" },
+};
+
+INSTANTIATE_TEST_SUITE_P (Cases, HostSilence, ::testing::ValuesIn (silentCases),
+                          [] (const auto& testInfo) { return std::string (testInfo.param.label); });
+} // namespace

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "CommandLine.h"
+#include "HostedPlugin.h"
+
+namespace jhost
+{
+/** The set-up of a command: every --state FILE, --program P, --param ID=VALUE and --sample PATH
+    in command-line order. Read and checked before the bundle loads (files, the form of each
+    assignment), resolved against the loaded plug-in (programs, parameters, values) before anything
+    is applied, then applied. Message thread. */
+class SetupSteps
+{
+public:
+    /** Reads the state files and checks the samples and the form of the assignments. */
+    bool read (const CommandLine& args);
+
+    /** Finds every program and parameter and checks every value; changes nothing. */
+    bool resolve (const HostedPlugin& plugin);
+
+    /** Applies the steps in order and reports each (setup.*). */
+    void apply (HostedPlugin& plugin) const;
+
+    /** Runs the message loop for --settle seconds, or, without --settle, for defaultSeconds or
+        as long as the sample that the plug-in names may take to decode, whichever is longer. */
+    void settle (HostedPlugin& plugin, double defaultSeconds) const;
+
+    /** How long the sample that the plug-in names may take to decode in the background (the
+        plug-in tells no host when it is done); 0 when it names none that can be read. */
+    static double sampleWait (HostedPlugin& plugin);
+
+    /** Whether a step changes values that JUCE's host does not follow (a program, a state, a
+        sample: see HostedPlugin::refreshHostValues). */
+    bool changesValuesBehindTheHost() const;
+
+private:
+    struct Step
+    {
+        enum class Kind { state, program, param, sample };
+        Kind kind;
+        juce::String text;               // as given
+        juce::File file;                 // state, sample
+        juce::MemoryBlock state;         // state: the host state to restore
+        int program = -1;
+        ParameterAssignment assignment;  // param
+    };
+
+    std::vector<Step> steps;
+    bool hasSettle = false;
+    double settleSeconds = 0.0;
+};
+
+/** How long a sample file of this many seconds may take the plug-in to decode in the background. */
+double sampleDecodeWait (double sampleSeconds);
+
+/** The length in seconds of an audio file JUCE's formats read; false, with the reason, for a file
+    that is missing, is not audio or holds no samples. */
+bool audioFileSeconds (const juce::File& file, double& seconds, juce::String& error);
+} // namespace jhost
