@@ -3,9 +3,11 @@
 #include "PluginState.h"
 #include "Report.h"
 #include "Setup.h"
+#include "SetupSteps.h"
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace jhost
@@ -27,8 +29,9 @@ std::vector<Note> someNotes (double seconds)
     return { { 60, 100, 0.0, seconds * 0.5 }, { 67, 80, seconds * 0.25, seconds * 0.5 }, { 48, 127, seconds * 0.5, seconds } };
 }
 
-/** Renders one configuration on the message thread; reports and returns whether the output is clean. */
-bool renderClean (HostedPlugin& plugin, const RenderSettings& s, const juce::String& key)
+/** Renders one configuration on the message thread; reports it and returns whether the output is
+    clean and, where soundWanted, not silent. */
+bool renderClean (HostedPlugin& plugin, const RenderSettings& s, const juce::String& key, bool soundWanted = false)
 {
     InputSignal input;
     juce::String error;
@@ -38,11 +41,54 @@ bool renderClean (HostedPlugin& plugin, const RenderSettings& s, const juce::Str
     const auto stats = SampleStats::of (renderer.run());
     plugin.processor().releaseResources();
 
-    report (key, juce::String (stats.clean() ? "clean" : "dirty") + " nan " + juce::String (stats.nan) + " inf "
-                     + juce::String (stats.inf) + " subnormal " + juce::String (stats.subnormal) + " peak "
-                     + formatNumber (stats.peak));
-    return stats.clean();
+    const bool silentFail = soundWanted && stats.silent();
+    const char* verdict = ! stats.clean() ? "dirty" : (silentFail ? "silent" : "clean");
+    report (key, juce::String (verdict) + " nan " + juce::String (stats.nan) + " inf " + juce::String (stats.inf)
+                     + " subnormal " + juce::String (stats.subnormal) + " peak " + formatNumber (stats.peak));
+    return stats.clean() && ! silentFail;
 }
+
+/** A stereo sample file for the programs that play one, in a folder of its own that goes with it. */
+class ValidationSample
+{
+public:
+    ValidationSample()
+    {
+        folder.createDirectory();
+        // Two tones a fifth apart, one a side, so that every stage has something to change.
+        juce::AudioBuffer<float> tone (2, (int) (seconds * rate));
+        for (int i = 0; i < tone.getNumSamples(); ++i)
+        {
+            const double t = (double) i / rate;
+            tone.setSample (0, i, (float) (0.4 * std::sin (juce::MathConstants<double>::twoPi * 220.0 * t)));
+            tone.setSample (1, i, (float) (0.4 * std::sin (juce::MathConstants<double>::twoPi * 330.0 * t)));
+        }
+        juce::String error;
+        written = writeWav (file, tone, rate, error);
+    }
+
+    ~ValidationSample() { folder.deleteRecursively(); }
+
+    /** Names the file in the plug-in's state and waits for the plug-in to decode it. */
+    bool nameIn (HostedPlugin& plugin) const
+    {
+        if (! written)
+            return fail ("cannot write the validation sample " + file.getFullPathName());
+        const auto state = withSamplePath (saveState (plugin.processor()), file.getFullPathName());
+        if (state.isEmpty())
+            return fail ("the plug-in's state holds no tree to name a sample in");
+        plugin.processor().setStateInformation (state.getData(), (int) state.getSize());
+        pumpMessages ((int) (sampleDecodeWait (seconds) * 1000.0));
+        report ("validate.sample", file.getFullPathName());
+        return true;
+    }
+
+private:
+    static constexpr double rate = 48000.0, seconds = 2.0;
+    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("jostrel-validate", "");
+    const juce::File file = folder.getChildFile ("two tones.wav");
+    bool written = false;
+};
 
 /** The plug-in's parameters by their ids, as the host sees them. */
 std::vector<std::pair<juce::String, juce::AudioProcessorParameter*>> parametersById (HostedPlugin& plugin)
@@ -82,10 +128,15 @@ void randomise (const std::vector<juce::AudioProcessorParameter*>& params, juce:
     }
 }
 
+/** Every rate and block size, each under another program, with a sample named for the programs
+    that play one and notes for those that wait for them: each render must make sound. */
 bool checkRates (const Context& c)
 {
     auto plugin = loadPlugin (c.args);
     if (plugin == nullptr)
+        return false;
+    const ValidationSample sample;
+    if (! sample.nameIn (*plugin))
         return false;
 
     bool ok = true;
@@ -93,12 +144,15 @@ bool checkRates (const Context& c)
     for (const double rate : validatorRates)
         for (const int block : validatorBlocks)
         {
-            plugin->processor().setCurrentProgram (run++ % juce::jmax (1, plugin->processor().getNumPrograms()));
+            const int program = run++ % juce::jmax (1, plugin->processor().getNumPrograms());
+            plugin->processor().setCurrentProgram (program);
             RenderSettings s;
             s.sampleRate = rate;
             s.blockSize = block;
             s.seconds = c.seconds;
-            ok = renderClean (*plugin, s, "validate.rates." + juce::String ((int) rate) + "." + juce::String (block)) && ok;
+            ok = renderClean (*plugin, s, "validate.rates." + juce::String ((int) rate) + "." + juce::String (block) + ".program"
+                                              + juce::String (program), true)
+                 && ok;
         }
     return ok;
 }
@@ -159,6 +213,10 @@ bool checkReprepare (const Context& c)
     return total.clean();
 }
 
+/** The message thread edits parameters and changes programs while the audio thread renders and
+    automates: it starts once the audio thread has rendered its first block and spreads its edits
+    over --seconds. An edit overlapped when the audio thread rendered a block since the one before;
+    the check fails unless edits and program changes overlapped. */
 bool checkThreads (const Context& c)
 {
     auto plugin = loadPlugin (c.args);
@@ -169,7 +227,7 @@ bool checkThreads (const Context& c)
     RenderSettings s;
     s.randomBlocks = true;
     s.blockSize = 512;
-    s.seconds = 30.0; // an upper bound: the message thread ends the render
+    s.seconds = 60.0; // an upper bound: the message thread ends the render
     InputSignal input;
     juce::String error;
     input.parse ("noise:-12", s.sampleRate, error);
@@ -178,15 +236,15 @@ bool checkThreads (const Context& c)
     renderer.prepare();
 
     std::atomic<bool> stop { false }, done { false };
-    std::atomic<int> audioEdits { 0 };
+    std::atomic<int> audioEdits { 0 }, audioBlocks { 0 };
     juce::AudioBuffer<float> output;
 
-    // The audio thread automates while the message thread edits, changes programs and pumps.
     std::thread audio ([&]
     {
         juce::Random random (42);
-        output = renderer.run ([&] (int)
+        output = renderer.run ([&] (int block)
         {
+            audioBlocks = block;
             if (! params.empty())
             {
                 auto* p = params[(size_t) random.nextInt ((int) params.size())];
@@ -200,10 +258,18 @@ bool checkThreads (const Context& c)
         done = true;
     });
 
+    // The edits start with the audio; if it never starts they run alone, and the check fails.
+    const auto waitUntil = juce::Time::getMillisecondCounterHiRes() + 10000.0;
+    while (audioBlocks.load() < 1 && ! done && juce::Time::getMillisecondCounterHiRes() < waitUntil)
+        pumpMessages (1);
+
     juce::Random random (7);
     const int wantedEdits = juce::jmax (100, (int) (c.seconds * 400.0));
-    int messageEdits = 0, programChanges = 0;
-    do
+    const double editInterval = c.seconds * 1000.0 / wantedEdits;
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    int messageEdits = 0, programChanges = 0, overlappedEdits = 0, overlappedChanges = 0;
+    int blocksAtLastEdit = audioBlocks.load(), blocksAtLastChange = blocksAtLastEdit;
+    while (! done && messageEdits < wantedEdits)
     {
         if (! params.empty())
         {
@@ -213,13 +279,22 @@ bool checkThreads (const Context& c)
             p->endChangeGesture();
         }
         ++messageEdits;
+        const int blocks = audioBlocks.load();
+        overlappedEdits += blocks != blocksAtLastEdit && ! done ? 1 : 0;
+        blocksAtLastEdit = blocks;
+
         if (messageEdits % 50 == 0 && plugin->processor().getNumPrograms() > 1)
         {
             plugin->processor().setCurrentProgram (random.nextInt (plugin->processor().getNumPrograms()));
             ++programChanges;
+            const int now = audioBlocks.load();
+            overlappedChanges += now != blocksAtLastChange && ! done ? 1 : 0;
+            blocksAtLastChange = now;
         }
-        pumpMessages (0);
-    } while (! done && messageEdits < wantedEdits);
+
+        const auto next = start + editInterval * messageEdits;
+        pumpMessages (juce::jmax (0, (int) (next - juce::Time::getMillisecondCounterHiRes())));
+    }
     stop = true;
     audio.join();
     plugin->processor().releaseResources();
@@ -232,9 +307,12 @@ bool checkThreads (const Context& c)
     report ("validate.threads.audio_edits", audioEdits.load());
     report ("validate.threads.message_edits", messageEdits);
     report ("validate.threads.program_changes", programChanges);
+    report ("validate.threads.overlapped_edits", overlappedEdits);
+    report ("validate.threads.overlapped_program_changes", overlappedChanges);
     report ("validate.threads.blocks", renderer.blocksRendered());
     stats.report ("validate.threads.output");
-    return stats.clean() && audioEdits > 0 && messageEdits > 0;
+    const bool programsOverlapped = plugin->processor().getNumPrograms() <= 1 || overlappedChanges > 0;
+    return stats.clean() && audioEdits > 0 && overlappedEdits > 0 && programsOverlapped;
 }
 
 bool checkState (const Context& c)
@@ -417,6 +495,11 @@ bool checkInstances (const Context& c)
 int runValidate (const CommandLine& args)
 {
     const Context context { args, args.getDouble ("seconds", 1.0), args.getInt ("instances", 16) };
+    if (! (context.seconds > 0.0 && context.seconds <= 600.0) || context.instances < 1 || context.instances > 256)
+    {
+        complain ("--seconds must be above 0 and at most 600, --instances 1 .. 256");
+        return exitUsage;
+    }
 
     const std::vector<std::pair<const char*, bool (*) (const Context&)>> checks {
         { "rates", checkRates },   { "random", checkRandomBlocks }, { "reprepare", checkReprepare },
