@@ -11,7 +11,6 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 "$host" render --program "Live Stutter Gate" --tempo 120 --seconds 4 --input sine:110:-3 --out "$work/gated.wav" > /dev/null
-python3 "$root/tools/sample-state.py" "$work/gated.wav" "$work/picture.state"
 mkdir -p "$root/docs"
-xvfb-run -a -s "-screen 0 1280x1024x24" "$host" editor --state "$work/picture.state" --settle 1 --param l1depth=60 \
+xvfb-run -a -s "-screen 0 1280x1024x24" "$host" editor --sample "$work/gated.wav" --settle 1 --param l1depth=60 \
     --param reverse=30 --note 60:100:0:30 --note 67:90:0:30 --process --seconds 2 --out "$root/docs/editor.png" | grep '^editor\.\(image\|width\|height\)'

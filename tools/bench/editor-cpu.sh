@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The product editor's message-thread CPU through the host tool under Xvfb (100 Hz): "Init" with
-# nothing moving (no sample, no audio), and the busy case (a sample from tests/data restored by
-# --state, eight notes, jump 100 %, gate "1/16", both LFO depths 100 %, LFO 1 "S&H", audio in
+# nothing moving (no sample, no audio), and the busy case (a sample from tests/data named by
+# --sample, eight notes, jump 100 %, gate "1/16", both LFO depths 100 %, LFO 1 "S&H", audio in
 # real time), at window scales 1 and 2. Pin it to a free core:
 #   taskset -c 6 tools/bench/editor-cpu.sh [--runs N] [--seconds S]
 # (HOST= another jostrel-host, PLUGIN= another .vst3 bundle: the host's own by default)
@@ -19,14 +19,9 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-
-python3 "$root/tools/sample-state.py" "$root/tests/data/tone-stereo.mp3" "$work/busy.state"
-
 notes=()
 for n in 48 50 52 55 57 60 62 64; do notes+=(--note "$n:100:0:30"); done
-busy=(--state "$work/busy.state" --settle 1 --param jump=100 --param rate=1/16 --param l1depth=100 --param l2depth=100
+busy=(--sample "$root/tests/data/tone-stereo.mp3" --settle 1 --param jump=100 --param rate=1/16 --param l1depth=100 --param l2depth=100
       --param "l1shape=S&H" "${notes[@]}" --process --input sine:220)
 
 plugin=()
