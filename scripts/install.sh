@@ -7,6 +7,11 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${JOBS:-$(nproc)}"
 export CCACHE_BASEDIR="$root"
 
+if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ]; then
+    echo "install: running under sudo, so the bundle goes into $HOME/.vst3, owned by root;" \
+        "run ./scripts/install.sh without sudo to install it for $SUDO_USER" >&2
+fi
+
 "$root/scripts/install-deps.sh"
 
 echo "install: building the bundle and the host tool in $root/build (Release, -j$jobs)"
