@@ -211,54 +211,85 @@ TEST (ZoneFieldsLoading, TheInvitationFollowsTheLoadingState)
 }
 
 //==============================================================================
+/** The step a ring's case starts on: the 4th of 16; of more, the 7th from the end, past the
+    16th, so that the steps a case moves on to (up to 6 on) lie past it too. */
+int firstStep (const vantrel::VantrelProcessor& p)
+{
+    const int n = vantrel::StepRing::stepsOnRing (p.display.stepsPerBar.load());
+    return n > 16 ? n - 7 : 3;
+}
+
+/** The ring of the display's step count running on its first step with the gate open. */
 void running (vantrel::VantrelProcessor& p)
 {
     auto& d = p.display;
-    d.stepsPerBar.store (16.0);
-    d.stepIndex.store (3);
+    d.stepIndex.store (firstStep (p));
     d.stepProgress.store (0.25f);
     d.gateLevel.store (0.9f);
 }
 
-struct RingFields : ::testing::TestWithParam<std::tuple<FieldCase, float>>
+/** The ring's step a number of steps on from its first. */
+void stepOn (vantrel::VantrelProcessor& p, int by)
+{
+    p.display.stepIndex.store (firstStep (p) + by);
+}
+
+/** A step count, a ring's case and a device scale. */
+using RingParam = std::tuple<FieldCase, int, float>;
+
+struct RingFields : ::testing::TestWithParam<RingParam>
 {
 };
 
 TEST_P (RingFields, EachChangeShowsAsAFreshPaintShowsIt)
 {
+    const auto& [c, steps, deviceScale] = GetParam();
     Scene scene;
     vantrel::StepRing ring { scene.processor, scene.time.clock() };
     ring.scale = 1.0f;
     ring.setSize (164, 164);
+    scene.processor.display.stepsPerBar.store ((double) steps);
     // Two changes first: the ring runs from the second on.
     running (scene.processor);
     ring.tick (0.016);
     scene.processor.display.stepProgress.store (0.2f);
     ring.tick (0.016);
-    expectTheChangeShows (scene, ring, std::get<0> (GetParam()), std::get<1> (GetParam()));
+    expectTheChangeShows (scene, ring, c, deviceScale);
 }
 
+// At 24 and 32 steps ("1/16 T", "1/32") the cases run on the steps past the 16th.
 INSTANTIATE_TEST_SUITE_P (
     Changes, RingFields,
     ::testing::Combine (::testing::Values (FieldCase { "theStepCount", running, [] (auto& p) { p.display.stepsPerBar.store (12.0); } },
-                                           FieldCase { "theStepWithTheGateOpen", running, [] (auto& p) { p.display.stepIndex.store (4); } },
+                                           FieldCase { "theStepWithTheGateOpen", running, [] (auto& p) { stepOn (p, 1); } },
                                            FieldCase { "theProgress", running, [] (auto& p) { p.display.stepProgress.store (0.75f); } },
                                            FieldCase { "theGateClosing", running, [] (auto& p) { p.display.gateLevel.store (0.0f); } },
                                            FieldCase { "theGateHalfOpen", running, [] (auto& p) { p.display.gateLevel.store (0.4f); } },
                                            FieldCase { "theManualStep", running,
                                                        [] (auto& p) {
                                                            setParam (p, "manual", 1.0f);
-                                                           p.display.triggerCount.store (9);
+                                                           p.display.triggerCount.store (firstStep (p) + 6);
                                                        } },
                                            FieldCase { "fallingIdle", running, nothing, 0.6 },
                                            FieldCase { "theMemoryFading", running,
                                                        [] (auto& p) {
                                                            p.display.gateLevel.store (0.0f);
-                                                           p.display.stepIndex.store (9);
+                                                           stepOn (p, 6);
                                                        },
-                                                       0.1 }),
-                        ::testing::Values (1.0f, 2.0f)),
-    caseName);
+                                                       0.1 },
+                                           // Only the memory of the step left behind changes on its arcs.
+                                           FieldCase { "theMemoryFadingBehindTheStep",
+                                                       [] (auto& p) {
+                                                           running (p);
+                                                           p.display.gateLevel.store (0.0f);
+                                                           stepOn (p, 1);
+                                                       },
+                                                       [] (auto& p) { p.display.stepProgress.store (0.5f); }, 0.1 }),
+                        ::testing::Values (16, 24, 32), ::testing::Values (1.0f, 2.0f)),
+    [] (const ::testing::TestParamInfo<RingParam>& p) {
+        return std::string (std::get<0> (p.param).name) + "On" + std::to_string (std::get<1> (p.param)) + "Steps"
+               + (std::get<2> (p.param) > 1.0f ? "AtScale2" : "AtScale1");
+    });
 
 //==============================================================================
 Step lfo (float shape, float depth)
@@ -368,7 +399,12 @@ INSTANTIATE_TEST_SUITE_P (
                           [] (auto& p) { p.sampleHolder.publish (ramp()); }, [] (auto& p) { p.sampleHolder.publish (flat()); } },
             PassingCase { "theMode", 0, withSample, [] (auto& p) { p.display.headPosition[0].store (0.5f); },
                           [] (auto& p) { setParam (p, "source", 1.0f); }, [] (auto& p) { setParam (p, "source", 0.0f); } },
-            PassingCase { "theGate", 1, running, [] (auto& p) { p.display.stepIndex.store (5); },
+            PassingCase { "theGate", 1,
+                          [] (auto& p) {
+                              p.display.stepsPerBar.store (16.0);
+                              running (p);
+                          },
+                          [] (auto& p) { p.display.stepIndex.store (5); },
                           [] (auto& p) { p.display.gateLevel.store (0.0f); }, [] (auto& p) { p.display.gateLevel.store (0.9f); } },
             PassingCase { "theShape", 2, lfo (0.0f, 50.0f), [] (auto& p) { p.display.lfoPhase[0].store (0.5f); },
                           [] (auto& p) { setParam (p, "l1shape", 3.0f); }, [] (auto& p) { setParam (p, "l1shape", 0.0f); } },
