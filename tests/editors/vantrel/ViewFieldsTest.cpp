@@ -1,7 +1,8 @@
 // What each animated view shows after each kind of change to what it draws: the change shows (a
 // fresh paint differs from the one before it), and the picture its repaints build up equals a
 // fresh paint, at device scales 1 and 2. And a change that comes and goes between a tick and the
-// paint of what that tick repainted leaves nothing behind. The tests write the display state.
+// paint of what that tick repainted (or the paint that keeps a layer) leaves nothing behind, in
+// the picture nor in the kept layers. The tests write the display state.
 #include "ViewFixtures.h"
 
 #include "tests/engine/SampleFixtures.h"
@@ -337,15 +338,19 @@ INSTANTIATE_TEST_SUITE_P (
 
 //==============================================================================
 /** A change that comes after a tick and goes again before the next, while the areas that tick
-    asked to repaint are painted: what shows must be what the tick took. */
+    asked to repaint are painted: what shows must be what the tick took, and what a new view of
+    the values the tick took paints. */
 struct PassingCase
 {
     const char* name;
     int view; ///< 0 zone waveform, 1 step ring, 2 LFO scope
     Step before;
-    Step repaintSome; ///< a change the next tick repaints part of the view for
+    Step repaintSome; ///< a change the next tick repaints (part of) the view for
     Step passing;     ///< set before that part is painted, and taken back after
     Step back;
+    /** The frames painted after that tick before the passing change: a kept layer of a new
+        key is painted straight at the first and goes into its image at the second. */
+    int framesFirst = 0;
 };
 
 void PrintTo (const PassingCase& c, std::ostream* os)
@@ -357,19 +362,25 @@ class PassingChanges : public ::testing::TestWithParam<std::tuple<PassingCase, f
 {
 };
 
-TEST_P (PassingChanges, LeaveNothingBehind)
+std::unique_ptr<rv::AnimatedComponent> makeView (Scene& scene, int kind)
 {
-    const auto& [c, deviceScale] = GetParam();
-    Scene scene;
     std::unique_ptr<rv::AnimatedComponent> view;
-    if (c.view == 0)
+    if (kind == 0)
         view = std::make_unique<vantrel::ZoneWave> (scene.processor, scene.time.clock());
-    else if (c.view == 1)
+    else if (kind == 1)
         view = std::make_unique<vantrel::StepRing> (scene.processor, scene.time.clock());
     else
         view = std::make_unique<vantrel::LfoScope> (scene.processor, 1, scene.time.clock());
     view->scale = 1.0f;
-    view->setSize (c.view == 0 ? 406 : c.view == 1 ? 164 : 180, c.view == 0 ? 64 : c.view == 1 ? 164 : 48);
+    view->setSize (kind == 0 ? 406 : kind == 1 ? 164 : 180, kind == 0 ? 64 : kind == 1 ? 164 : 48);
+    return view;
+}
+
+TEST_P (PassingChanges, LeaveNothingBehind)
+{
+    const auto& [c, deviceScale] = GetParam();
+    Scene scene;
+    auto view = makeView (scene, c.view);
     Screen screen (*view, deviceScale);
     c.before (scene.processor);
     for (int i = 0; i < 3; ++i)
@@ -379,11 +390,26 @@ TEST_P (PassingChanges, LeaveNothingBehind)
 
     c.repaintSome (scene.processor);
     view->tick (0.016);
+    for (int frame = 0; frame < c.framesFirst; ++frame)
+        screen.present();
     c.passing (scene.processor);
     screen.present();
     c.back (scene.processor);
     view->tick (0.016);
     EXPECT_TRUE (screen.matchesAFullPaint());
+
+    // A full paint draws the same kept layers: a new view's are painted from the values. The
+    // ring is left out: it draws the gate memory of what it saw.
+    if (c.view == 1)
+        return;
+    auto fresh = makeView (scene, c.view);
+    fresh->tick (0.016);
+    juce::Image anew;
+    for (int paint = 0; paint < 3; ++paint) // its layers kept once their keys held still
+        anew = viewtesting::freshPaint (*fresh, deviceScale);
+    int worst = 0;
+    const auto where = viewtesting::largestDifference (screen.present(), anew, worst);
+    EXPECT_LE (worst, 2) << "a new view's paint differs " << where;
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -409,7 +435,13 @@ INSTANTIATE_TEST_SUITE_P (
             PassingCase { "theShape", 2, lfo (0.0f, 50.0f), [] (auto& p) { p.display.lfoPhase[0].store (0.5f); },
                           [] (auto& p) { setParam (p, "l1shape", 3.0f); }, [] (auto& p) { setParam (p, "l1shape", 0.0f); } },
             PassingCase { "theDepth", 2, lfo (0.0f, 50.0f), [] (auto& p) { p.display.lfoPhase[0].store (0.5f); },
-                          [] (auto& p) { setParam (p, "l1depth", 0.0f); }, [] (auto& p) { setParam (p, "l1depth", 50.0f); } }),
+                          [] (auto& p) { setParam (p, "l1depth", 0.0f); }, [] (auto& p) { setParam (p, "l1depth", 50.0f); } },
+            // The shape or depth passes between the straight paint of a new one and the paint
+            // that keeps its layer.
+            PassingCase { "theShapeBeforeItsLayerIsKept", 2, lfo (0.0f, 50.0f), [] (auto& p) { setParam (p, "l1shape", 1.0f); },
+                          [] (auto& p) { setParam (p, "l1shape", 3.0f); }, [] (auto& p) { setParam (p, "l1shape", 1.0f); }, 1 },
+            PassingCase { "theDepthBeforeItsLayerIsKept", 2, lfo (0.0f, 50.0f), [] (auto& p) { setParam (p, "l1depth", 0.0f); },
+                          [] (auto& p) { setParam (p, "l1depth", 50.0f); }, [] (auto& p) { setParam (p, "l1depth", 0.0f); }, 1 }),
         // At 1.5 the kept layers lie off the device pixels and are painted straight.
         ::testing::Values (1.0f, 1.5f, 2.0f)),
     [] (const auto& p) {
