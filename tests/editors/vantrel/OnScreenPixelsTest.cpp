@@ -11,6 +11,7 @@
 #include "editors/vantrel/LfoScope.h"
 #include "editors/vantrel/VantrelEditor.h"
 #include "editors/vantrel/ZoneWave.h"
+#include "engine/Divisions.h"
 #include "kit/ChoiceButtons.h"
 #include "kit/SourceBar.h"
 #include "tests/editors/OnScreen.h"
@@ -155,6 +156,14 @@ protected:
     }
 
     ombrel::Knob& knob (const juce::String& id) { return *dynamic_cast<ombrel::Knob*> (editor->findComponent (id)); }
+
+    /** The host's audio thread runs until the clock is on the step of a ring of n steps. */
+    void processUntilStep (int n, int step)
+    {
+        for (int block = 0; block < 64 * n && processor->display.stepIndex.load() % n != step; ++block)
+            process (1);
+        ASSERT_EQ (processor->display.stepIndex.load() % n, step);
+    }
 
     /** The screen position of a point of a component, in the window's pixels. */
     juce::Point<int> onScreen (juce::Component& c, juce::Point<int> local) { return c.localPointToGlobal (local); }
@@ -556,7 +565,7 @@ TEST_F (OnScreenPixels, AFullQueueOfJumpsAfterAReplacementShowsAFreshPaint)
 
 /** What the host changes and the user did not drag: Vary ranges set and cleared by a restore,
     by undo and redo and by a program change; and the step ring's current step moving on while
-    the gate stays open. */
+    the gate stays open, on 8 steps and on the steps past the 16th of 24 and 32. */
 TEST_F (OnScreenPixels, VaryRangesAndStepsTheMouseDidNotMoveShowAFreshPaint)
 {
     ASSERT_TRUE (kit_testing::hasDisplay()) << "run under an X display (xvfb-run)";
@@ -591,8 +600,20 @@ TEST_F (OnScreenPixels, VaryRangesAndStepsTheMouseDidNotMoveShowAFreshPaint)
         expectShown ("live, the gate open all along");
         for (int i = 0; i < 3; ++i)
         {
-            process (12); // about one "1/16" step at 120 bpm
+            process (12); // half a step at the program's "1/8" at 120 bpm
             expectShown ("the step moves on with the gate open " + juce::String (i));
+        }
+        // Every other step from the 17th round to the first, with the memory of those before lit;
+        // no jumps, so no trail fades on the waveform meanwhile.
+        automate ("jump", 0.0f);
+        for (const auto& [rate, steps] : { std::pair { "1/16 T", 24 }, std::pair { "1/32", 32 } })
+        {
+            automate ("rate", parameter ("rate").convertTo0to1 ((float) vantrel::stepDivisionNames().indexOf (rate)));
+            for (int step = 16; step <= steps; step += 2)
+            {
+                ASSERT_NO_FATAL_FAILURE (processUntilStep (steps, step % steps));
+                expectShown (juce::String (rate) + ", step " + juce::String (step % steps + 1) + " of " + juce::String (steps));
+            }
         }
         close();
         changeProgram (0);

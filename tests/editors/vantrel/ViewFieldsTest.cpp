@@ -1,7 +1,8 @@
 // What each animated view shows after each kind of change to what it draws: the change shows (a
 // fresh paint differs from the one before it), and the picture its repaints build up equals a
 // fresh paint, at device scales 1 and 2. And a change that comes and goes between a tick and the
-// paint of what that tick repainted leaves nothing behind. The tests write the display state.
+// paint of what that tick repainted (or the paint that keeps a layer) leaves nothing behind, in
+// the picture nor in the kept layers. The tests write the display state.
 #include "ViewFixtures.h"
 
 #include "tests/engine/SampleFixtures.h"
@@ -211,54 +212,85 @@ TEST (ZoneFieldsLoading, TheInvitationFollowsTheLoadingState)
 }
 
 //==============================================================================
+/** The step a ring's case starts on: the 4th of 16; of more, the 7th from the end, past the
+    16th, so that the steps a case moves on to (up to 6 on) lie past it too. */
+int firstStep (const vantrel::VantrelProcessor& p)
+{
+    const int n = vantrel::StepRing::stepsOnRing (p.display.stepsPerBar.load());
+    return n > 16 ? n - 7 : 3;
+}
+
+/** The ring of the display's step count running on its first step with the gate open. */
 void running (vantrel::VantrelProcessor& p)
 {
     auto& d = p.display;
-    d.stepsPerBar.store (16.0);
-    d.stepIndex.store (3);
+    d.stepIndex.store (firstStep (p));
     d.stepProgress.store (0.25f);
     d.gateLevel.store (0.9f);
 }
 
-struct RingFields : ::testing::TestWithParam<std::tuple<FieldCase, float>>
+/** The ring's step a number of steps on from its first. */
+void stepOn (vantrel::VantrelProcessor& p, int by)
+{
+    p.display.stepIndex.store (firstStep (p) + by);
+}
+
+/** A step count, a ring's case and a device scale. */
+using RingParam = std::tuple<FieldCase, int, float>;
+
+struct RingFields : ::testing::TestWithParam<RingParam>
 {
 };
 
 TEST_P (RingFields, EachChangeShowsAsAFreshPaintShowsIt)
 {
+    const auto& [c, steps, deviceScale] = GetParam();
     Scene scene;
     vantrel::StepRing ring { scene.processor, scene.time.clock() };
     ring.scale = 1.0f;
     ring.setSize (164, 164);
+    scene.processor.display.stepsPerBar.store ((double) steps);
     // Two changes first: the ring runs from the second on.
     running (scene.processor);
     ring.tick (0.016);
     scene.processor.display.stepProgress.store (0.2f);
     ring.tick (0.016);
-    expectTheChangeShows (scene, ring, std::get<0> (GetParam()), std::get<1> (GetParam()));
+    expectTheChangeShows (scene, ring, c, deviceScale);
 }
 
+// At 24 and 32 steps ("1/16 T", "1/32") the cases run on the steps past the 16th.
 INSTANTIATE_TEST_SUITE_P (
     Changes, RingFields,
     ::testing::Combine (::testing::Values (FieldCase { "theStepCount", running, [] (auto& p) { p.display.stepsPerBar.store (12.0); } },
-                                           FieldCase { "theStepWithTheGateOpen", running, [] (auto& p) { p.display.stepIndex.store (4); } },
+                                           FieldCase { "theStepWithTheGateOpen", running, [] (auto& p) { stepOn (p, 1); } },
                                            FieldCase { "theProgress", running, [] (auto& p) { p.display.stepProgress.store (0.75f); } },
                                            FieldCase { "theGateClosing", running, [] (auto& p) { p.display.gateLevel.store (0.0f); } },
                                            FieldCase { "theGateHalfOpen", running, [] (auto& p) { p.display.gateLevel.store (0.4f); } },
                                            FieldCase { "theManualStep", running,
                                                        [] (auto& p) {
                                                            setParam (p, "manual", 1.0f);
-                                                           p.display.triggerCount.store (9);
+                                                           p.display.triggerCount.store (firstStep (p) + 6);
                                                        } },
                                            FieldCase { "fallingIdle", running, nothing, 0.6 },
                                            FieldCase { "theMemoryFading", running,
                                                        [] (auto& p) {
                                                            p.display.gateLevel.store (0.0f);
-                                                           p.display.stepIndex.store (9);
+                                                           stepOn (p, 6);
                                                        },
-                                                       0.1 }),
-                        ::testing::Values (1.0f, 2.0f)),
-    caseName);
+                                                       0.1 },
+                                           // Only the memory of the step left behind changes on its arcs.
+                                           FieldCase { "theMemoryFadingBehindTheStep",
+                                                       [] (auto& p) {
+                                                           running (p);
+                                                           p.display.gateLevel.store (0.0f);
+                                                           stepOn (p, 1);
+                                                       },
+                                                       [] (auto& p) { p.display.stepProgress.store (0.5f); }, 0.1 }),
+                        ::testing::Values (16, 24, 32), ::testing::Values (1.0f, 2.0f)),
+    [] (const ::testing::TestParamInfo<RingParam>& p) {
+        return std::string (std::get<0> (p.param).name) + "On" + std::to_string (std::get<1> (p.param)) + "Steps"
+               + (std::get<2> (p.param) > 1.0f ? "AtScale2" : "AtScale1");
+    });
 
 //==============================================================================
 Step lfo (float shape, float depth)
@@ -306,15 +338,19 @@ INSTANTIATE_TEST_SUITE_P (
 
 //==============================================================================
 /** A change that comes after a tick and goes again before the next, while the areas that tick
-    asked to repaint are painted: what shows must be what the tick took. */
+    asked to repaint are painted: what shows must be what the tick took, and what a new view of
+    the values the tick took paints. */
 struct PassingCase
 {
     const char* name;
     int view; ///< 0 zone waveform, 1 step ring, 2 LFO scope
     Step before;
-    Step repaintSome; ///< a change the next tick repaints part of the view for
+    Step repaintSome; ///< a change the next tick repaints (part of) the view for
     Step passing;     ///< set before that part is painted, and taken back after
     Step back;
+    /** The frames painted after that tick before the passing change: a kept layer of a new
+        key is painted straight at the first and goes into its image at the second. */
+    int framesFirst = 0;
 };
 
 void PrintTo (const PassingCase& c, std::ostream* os)
@@ -326,19 +362,25 @@ class PassingChanges : public ::testing::TestWithParam<std::tuple<PassingCase, f
 {
 };
 
-TEST_P (PassingChanges, LeaveNothingBehind)
+std::unique_ptr<rv::AnimatedComponent> makeView (Scene& scene, int kind)
 {
-    const auto& [c, deviceScale] = GetParam();
-    Scene scene;
     std::unique_ptr<rv::AnimatedComponent> view;
-    if (c.view == 0)
+    if (kind == 0)
         view = std::make_unique<vantrel::ZoneWave> (scene.processor, scene.time.clock());
-    else if (c.view == 1)
+    else if (kind == 1)
         view = std::make_unique<vantrel::StepRing> (scene.processor, scene.time.clock());
     else
         view = std::make_unique<vantrel::LfoScope> (scene.processor, 1, scene.time.clock());
     view->scale = 1.0f;
-    view->setSize (c.view == 0 ? 406 : c.view == 1 ? 164 : 180, c.view == 0 ? 64 : c.view == 1 ? 164 : 48);
+    view->setSize (kind == 0 ? 406 : kind == 1 ? 164 : 180, kind == 0 ? 64 : kind == 1 ? 164 : 48);
+    return view;
+}
+
+TEST_P (PassingChanges, LeaveNothingBehind)
+{
+    const auto& [c, deviceScale] = GetParam();
+    Scene scene;
+    auto view = makeView (scene, c.view);
     Screen screen (*view, deviceScale);
     c.before (scene.processor);
     for (int i = 0; i < 3; ++i)
@@ -348,11 +390,26 @@ TEST_P (PassingChanges, LeaveNothingBehind)
 
     c.repaintSome (scene.processor);
     view->tick (0.016);
+    for (int frame = 0; frame < c.framesFirst; ++frame)
+        screen.present();
     c.passing (scene.processor);
     screen.present();
     c.back (scene.processor);
     view->tick (0.016);
     EXPECT_TRUE (screen.matchesAFullPaint());
+
+    // A full paint draws the same kept layers: a new view's are painted from the values. The
+    // ring is left out: it draws the gate memory of what it saw.
+    if (c.view == 1)
+        return;
+    auto fresh = makeView (scene, c.view);
+    fresh->tick (0.016);
+    juce::Image anew;
+    for (int paint = 0; paint < 3; ++paint) // its layers kept once their keys held still
+        anew = viewtesting::freshPaint (*fresh, deviceScale);
+    int worst = 0;
+    const auto where = viewtesting::largestDifference (screen.present(), anew, worst);
+    EXPECT_LE (worst, 2) << "a new view's paint differs " << where;
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -368,12 +425,23 @@ INSTANTIATE_TEST_SUITE_P (
                           [] (auto& p) { p.sampleHolder.publish (ramp()); }, [] (auto& p) { p.sampleHolder.publish (flat()); } },
             PassingCase { "theMode", 0, withSample, [] (auto& p) { p.display.headPosition[0].store (0.5f); },
                           [] (auto& p) { setParam (p, "source", 1.0f); }, [] (auto& p) { setParam (p, "source", 0.0f); } },
-            PassingCase { "theGate", 1, running, [] (auto& p) { p.display.stepIndex.store (5); },
+            PassingCase { "theGate", 1,
+                          [] (auto& p) {
+                              p.display.stepsPerBar.store (16.0);
+                              running (p);
+                          },
+                          [] (auto& p) { p.display.stepIndex.store (5); },
                           [] (auto& p) { p.display.gateLevel.store (0.0f); }, [] (auto& p) { p.display.gateLevel.store (0.9f); } },
             PassingCase { "theShape", 2, lfo (0.0f, 50.0f), [] (auto& p) { p.display.lfoPhase[0].store (0.5f); },
                           [] (auto& p) { setParam (p, "l1shape", 3.0f); }, [] (auto& p) { setParam (p, "l1shape", 0.0f); } },
             PassingCase { "theDepth", 2, lfo (0.0f, 50.0f), [] (auto& p) { p.display.lfoPhase[0].store (0.5f); },
-                          [] (auto& p) { setParam (p, "l1depth", 0.0f); }, [] (auto& p) { setParam (p, "l1depth", 50.0f); } }),
+                          [] (auto& p) { setParam (p, "l1depth", 0.0f); }, [] (auto& p) { setParam (p, "l1depth", 50.0f); } },
+            // The shape or depth passes between the straight paint of a new one and the paint
+            // that keeps its layer.
+            PassingCase { "theShapeBeforeItsLayerIsKept", 2, lfo (0.0f, 50.0f), [] (auto& p) { setParam (p, "l1shape", 1.0f); },
+                          [] (auto& p) { setParam (p, "l1shape", 3.0f); }, [] (auto& p) { setParam (p, "l1shape", 1.0f); }, 1 },
+            PassingCase { "theDepthBeforeItsLayerIsKept", 2, lfo (0.0f, 50.0f), [] (auto& p) { setParam (p, "l1depth", 0.0f); },
+                          [] (auto& p) { setParam (p, "l1depth", 50.0f); }, [] (auto& p) { setParam (p, "l1depth", 0.0f); }, 1 }),
         // At 1.5 the kept layers lie off the device pixels and are painted straight.
         ::testing::Values (1.0f, 1.5f, 2.0f)),
     [] (const auto& p) {
