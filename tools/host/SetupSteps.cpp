@@ -2,8 +2,7 @@
 
 #include "PluginState.h"
 #include "Report.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "Signals.h"
 
 namespace jhost
 {
@@ -19,31 +18,6 @@ double sampleDecodeWait (double sampleSeconds)
 {
     // The plug-in decodes far faster than 250 times real time; a busy machine still gets its share.
     return juce::jlimit (0.25, 10.0, 0.25 + sampleSeconds / 250.0);
-}
-
-bool audioFileSeconds (const juce::File& file, double& seconds, juce::String& error)
-{
-    if (! file.existsAsFile())
-    {
-        error = "no such file: " + file.getFullPathName();
-        return false;
-    }
-
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    if (reader == nullptr || reader->sampleRate <= 0.0)
-    {
-        error = "not an audio file that can be read: " + file.getFullPathName();
-        return false;
-    }
-    if (reader->lengthInSamples <= 0)
-    {
-        error = "the file holds no audio: " + file.getFullPathName();
-        return false;
-    }
-    seconds = (double) reader->lengthInSamples / reader->sampleRate;
-    return true;
 }
 
 bool SetupSteps::read (const CommandLine& args)

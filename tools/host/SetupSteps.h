@@ -52,8 +52,4 @@ private:
 
 /** How long a sample file of this many seconds may take the plug-in to decode in the background. */
 double sampleDecodeWait (double sampleSeconds);
-
-/** The length in seconds of an audio file JUCE's formats read; false, with the reason, for a file
-    that is missing, is not audio or holds no samples. */
-bool audioFileSeconds (const juce::File& file, double& seconds, juce::String& error);
 } // namespace jhost

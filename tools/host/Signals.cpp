@@ -81,17 +81,11 @@ bool InputSignal::parse (const juce::String& description, double sampleRate, juc
     }
 
     const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (description);
-    if (! file.existsAsFile())
-    {
-        error = "--input: no such file: " + file.getFullPathName()
-                + " (silence, sine[:HZ[:DB]], noise[:DB], impulse[:SECONDS] or an audio file)";
-        return false;
-    }
-
     double readRate = 0.0;
     if (! readAudioFile (file, fileData, readRate, error))
     {
-        error = "--input: " + error;
+        error = "--input: " + error
+                + (file.existsAsFile() ? juce::String() : " (silence, sine[:HZ[:DB]], noise[:DB], impulse[:SECONDS] or an audio file)");
         return false;
     }
     if (readRate != sampleRate)
@@ -221,21 +215,44 @@ bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, d
     return true;
 }
 
-bool readAudioFile (const juce::File& file, juce::AudioBuffer<float>& buffer, double& sampleRate, juce::String& error)
+std::unique_ptr<juce::AudioFormatReader> openAudioFile (const juce::File& file, juce::String& error)
 {
+    if (! file.existsAsFile())
+    {
+        error = "no such file: " + file.getFullPathName();
+        return nullptr;
+    }
+
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
     if (reader == nullptr || reader->sampleRate <= 0.0 || reader->numChannels < 1)
     {
         error = "not an audio file that can be read: " + file.getFullPathName();
-        return false;
+        return nullptr;
     }
     if (reader->lengthInSamples <= 0)
     {
         error = "the file holds no audio: " + file.getFullPathName();
-        return false;
+        return nullptr;
     }
+    return reader;
+}
+
+bool audioFileSeconds (const juce::File& file, double& seconds, juce::String& error)
+{
+    const auto reader = openAudioFile (file, error);
+    if (reader == nullptr)
+        return false;
+    seconds = (double) reader->lengthInSamples / reader->sampleRate;
+    return true;
+}
+
+bool readAudioFile (const juce::File& file, juce::AudioBuffer<float>& buffer, double& sampleRate, juce::String& error)
+{
+    const auto reader = openAudioFile (file, error);
+    if (reader == nullptr)
+        return false;
 
     const auto length = (int) juce::jmin<juce::int64> (reader->lengthInSamples, 1 << 26);
     buffer.setSize ((int) reader->numChannels, length);

@@ -47,7 +47,13 @@ struct SampleStats
 /** Writes a 32-bit float WAV. */
 bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate, juce::String& error);
 
-/** Reads any file JUCE's basic formats read, at its own rate; false, with the reason, for a file
-    that is not audio or holds none. */
+/** A reader for a file JUCE's basic formats read; null, with the reason, for a file that is
+    missing, is not audio or holds none. */
+std::unique_ptr<juce::AudioFormatReader> openAudioFile (const juce::File& file, juce::String& error);
+
+/** The length of such a file in seconds; false, with the reason, as openAudioFile. */
+bool audioFileSeconds (const juce::File& file, double& seconds, juce::String& error);
+
+/** Reads such a file, at its own rate; false, with the reason, as openAudioFile. */
 bool readAudioFile (const juce::File& file, juce::AudioBuffer<float>& buffer, double& sampleRate, juce::String& error);
 } // namespace jhost
