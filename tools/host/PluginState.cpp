@@ -56,6 +56,16 @@ juce::String samplePathOf (const juce::MemoryBlock& hostState)
     return pluginTreeOf (hostState).getChildWithName ("EXTRA")["sample"].toString();
 }
 
+juce::MemoryBlock saveState (juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock state;
+    instance.getStateInformation (state);
+    return state;
+}
+
+namespace
+{
+/** The host state with its sample path replaced; empty when it holds no plug-in tree. */
 juce::MemoryBlock withSamplePath (const juce::MemoryBlock& hostState, const juce::String& path)
 {
     auto host = xmlOf (hostState);
@@ -84,11 +94,14 @@ juce::MemoryBlock withSamplePath (const juce::MemoryBlock& hostState, const juce
     juce::AudioProcessor::copyXmlToBinary (*host, result);
     return result;
 }
+} // namespace
 
-juce::MemoryBlock saveState (juce::AudioPluginInstance& instance)
+bool restoreNamingSample (juce::AudioPluginInstance& instance, const juce::String& path)
 {
-    juce::MemoryBlock state;
-    instance.getStateInformation (state);
-    return state;
+    const auto named = withSamplePath (saveState (instance), path);
+    if (named.isEmpty())
+        return false;
+    instance.setStateInformation (named.getData(), (int) named.getSize());
+    return true;
 }
 } // namespace jhost

@@ -23,9 +23,10 @@ juce::MemoryBlock hostStateFromFileData (const juce::MemoryBlock& fileData);
 /** The sample file a host state names ("EXTRA"'s "sample"), empty when it names none. */
 juce::String samplePathOf (const juce::MemoryBlock& hostState);
 
-/** The host state with its sample path replaced and everything else kept, the wrapper's trailer
-    too; empty when the state holds no plug-in tree. */
-juce::MemoryBlock withSamplePath (const juce::MemoryBlock& hostState, const juce::String& path);
+/** Names a sample in the instance: restores its own state with the sample path replaced and
+    everything else kept, the wrapper's trailer too. False, with nothing restored, when its state
+    holds no plug-in tree. Message thread. */
+bool restoreNamingSample (juce::AudioPluginInstance& instance, const juce::String& path);
 
 /** The instance's host state, as a host saves it. Message thread. */
 juce::MemoryBlock saveState (juce::AudioPluginInstance& instance);

@@ -83,6 +83,10 @@ bool SetupSteps::resolve (const HostedPlugin& plugin)
         {
             return fail ("--param " + step.text + ": " + error);
         }
+        else if (step.kind == Step::Kind::sample && ! pluginTreeOf (saveState (plugin.processor())).isValid())
+        {
+            return fail ("--sample: the plug-in's state holds no tree to name a sample in");
+        }
     }
     return true;
 }
@@ -116,12 +120,9 @@ void SetupSteps::apply (HostedPlugin& plugin) const
                 report ("setup.param", step.text);
                 break;
             case Step::Kind::sample:
-            {
-                const auto named = withSamplePath (saveState (processor), step.file.getFullPathName());
-                processor.setStateInformation (named.getData(), (int) named.getSize());
+                restoreNamingSample (processor, step.file.getFullPathName()); // resolve saw a tree to name it in
                 report ("setup.sample", step.file.getFullPathName());
                 break;
-            }
         }
     }
 }

@@ -74,10 +74,8 @@ public:
     {
         if (! written)
             return fail ("cannot write the validation sample " + file.getFullPathName());
-        const auto state = withSamplePath (saveState (plugin.processor()), file.getFullPathName());
-        if (state.isEmpty())
+        if (! restoreNamingSample (plugin.processor(), file.getFullPathName()))
             return fail ("the plug-in's state holds no tree to name a sample in");
-        plugin.processor().setStateInformation (state.getData(), (int) state.getSize());
         pumpMessages ((int) (sampleDecodeWait (seconds) * 1000.0));
         report ("validate.sample", file.getFullPathName());
         return true;
