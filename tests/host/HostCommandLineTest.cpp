@@ -20,10 +20,7 @@ std::string pathOf (const juce::File& file) { return file.getFullPathName().toSt
 /** A mono sine file, 0.5 peak, at the given rate. */
 juce::File writeSine (const juce::File& file, double rate, double hz, double seconds)
 {
-    juce::AudioBuffer<float> tone (1, (int) std::lround (seconds * rate));
-    for (int i = 0; i < tone.getNumSamples(); ++i)
-        tone.setSample (0, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * hz * i / rate));
-    EXPECT_TRUE (hosttest::writeWav (file, tone, rate, 24));
+    EXPECT_TRUE (hosttest::writeSineWav (file, rate, hz, seconds).existsAsFile());
     return file;
 }
 

@@ -62,10 +62,8 @@ void expectRendered (const ChannelRender& r, int channels = 2)
 /** A stereo 32-bit float file: a tone on the left, an exactly silent right channel. */
 juce::File writeLeftOnlyWav (const juce::File& file)
 {
-    juce::AudioBuffer<float> audio (2, (int) renderRate);
-    audio.clear();
-    for (int i = 0; i < audio.getNumSamples(); ++i)
-        audio.setSample (0, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 330.0 * i / renderRate));
+    auto audio = hosttest::sineTone (renderRate, 330.0, (int) renderRate);
+    audio.setSize (2, audio.getNumSamples(), true, true);
     return hosttest::writeWav (file, audio, renderRate, 32) ? file : juce::File();
 }
 

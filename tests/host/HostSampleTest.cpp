@@ -20,10 +20,7 @@ constexpr double toneHz = 441.0;
 juce::File writeToneWav (const juce::File& file, double seconds = 4.0, double fileRate = outputRate, double hz = toneHz,
                          int bitsPerSample = 24)
 {
-    juce::AudioBuffer<float> tone (1, (int) (seconds * fileRate));
-    for (int i = 0; i < tone.getNumSamples(); ++i)
-        tone.setSample (0, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * hz * i / fileRate));
-    return hosttest::writeWav (file, tone, fileRate, bitsPerSample) ? file : juce::File();
+    return hosttest::writeSineWav (file, fileRate, hz, seconds, bitsPerSample);
 }
 
 /** The plug-in's own blob ("VC2!", length, XML, zero byte) with only an "EXTRA" child. */

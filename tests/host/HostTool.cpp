@@ -235,4 +235,18 @@ bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, do
     out.release();
     return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
 }
+
+juce::AudioBuffer<float> sineTone (double sampleRate, double hz, int samples)
+{
+    juce::AudioBuffer<float> tone (1, samples);
+    for (int i = 0; i < samples; ++i)
+        tone.setSample (0, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * hz * i / sampleRate));
+    return tone;
+}
+
+juce::File writeSineWav (const juce::File& file, double sampleRate, double hz, double seconds, int bitsPerSample)
+{
+    const auto tone = sineTone (sampleRate, hz, (int) std::lround (seconds * sampleRate));
+    return writeWav (file, tone, sampleRate, bitsPerSample) ? file : juce::File();
+}
 } // namespace hosttest

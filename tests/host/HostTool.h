@@ -55,4 +55,11 @@ juce::AudioBuffer<float> readAudio (const juce::File& file, double* sampleRate =
 
 /** Writes audio as a WAV file of bitsPerSample (32: float), replacing the file; false when it cannot. */
 bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bitsPerSample);
+
+/** A mono sine of 0.5 peak, starting at phase 0. */
+juce::AudioBuffer<float> sineTone (double sampleRate, double hz, int samples);
+
+/** Writes a mono sine of 0.5 peak and seconds (to the nearest sample) as a WAV of bitsPerSample;
+    the file, or an empty File when it cannot. */
+juce::File writeSineWav (const juce::File& file, double sampleRate, double hz, double seconds, int bitsPerSample = 24);
 } // namespace hosttest

@@ -1,6 +1,7 @@
 // The host tool's resampler for input files: a tone keeps its frequency and level, and going down
 // nothing above the new Nyquist frequency folds back.
 #include "../../tools/host/Resampler.h"
+#include "HostTool.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +9,7 @@
 
 namespace
 {
-juce::AudioBuffer<float> sine (double rate, double hz, int samples)
-{
-    juce::AudioBuffer<float> buffer (1, samples);
-    for (int i = 0; i < samples; ++i)
-        buffer.setSample (0, i, (float) (0.5 * std::sin (juce::MathConstants<double>::twoPi * hz * i / rate)));
-    return buffer;
-}
+using hosttest::sineTone;
 
 struct ToneCase
 {
@@ -32,10 +27,10 @@ TEST_P (ResamplerTone, MatchesTheToneAtTheNewRate)
     const auto& c = GetParam();
     juce::AudioBuffer<float> out;
     juce::String error;
-    ASSERT_TRUE (jhost::resampleLooped (sine (c.from, c.hz, (int) c.from), c.from, c.to, out, error)) << error;
+    ASSERT_TRUE (jhost::resampleLooped (sineTone (c.from, c.hz, (int) c.from), c.from, c.to, out, error)) << error;
     ASSERT_EQ (out.getNumSamples(), (int) c.to);
 
-    const auto ideal = sine (c.to, c.hz, (int) c.to);
+    const auto ideal = sineTone (c.to, c.hz, (int) c.to);
     double worst = 0.0;
     for (int i = 0; i < out.getNumSamples(); ++i)
         worst = std::max (worst, (double) std::abs (out.getSample (0, i) - ideal.getSample (0, i)));
@@ -53,7 +48,7 @@ TEST (Resampler, GoingDownRemovesWhatTheNewRateCannotHold)
     // 30 kHz at 96 kHz would fold back to 14.1 kHz at 44.1 kHz.
     juce::AudioBuffer<float> out;
     juce::String error;
-    ASSERT_TRUE (jhost::resampleLooped (sine (96000.0, 30000.0, 96000), 96000.0, 44100.0, out, error)) << error;
+    ASSERT_TRUE (jhost::resampleLooped (sineTone (96000.0, 30000.0, 96000), 96000.0, 44100.0, out, error)) << error;
     double peak = 0.0;
     for (int i = 0; i < out.getNumSamples(); ++i)
         peak = std::max (peak, (double) std::abs (out.getSample (0, i)));
@@ -64,7 +59,7 @@ TEST (Resampler, RefusesAResultPastTheLimit)
 {
     juce::AudioBuffer<float> out;
     juce::String error;
-    EXPECT_FALSE (jhost::resampleLooped (sine (8000.0, 100.0, 8000), 8000.0, 768000.0, out, error, 100000));
+    EXPECT_FALSE (jhost::resampleLooped (sineTone (8000.0, 100.0, 8000), 8000.0, 768000.0, out, error, 100000));
     EXPECT_TRUE (error.contains ("too long"));
 }
 } // namespace
