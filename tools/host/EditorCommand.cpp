@@ -277,16 +277,15 @@ int runEditor (const CommandLine& args)
     bool clean = true;
     if (outFile != juce::File())
     {
-        const auto& file = outFile;
         juce::PNGImageFormat png;
-        file.deleteFile();
-        juce::FileOutputStream stream (file);
+        outFile.deleteFile();
+        juce::FileOutputStream stream (outFile);
         if (! picture.isValid() || ! stream.openedOk() || ! png.writeImageToStream (picture, stream))
         {
-            complain ("could not read the window back into " + file.getFullPathName());
+            complain ("could not read the window back into " + outFile.getFullPathName());
             return exitFailed;
         }
-        report ("editor.image", file.getFullPathName());
+        report ("editor.image", outFile.getFullPathName());
         report ("editor.image_width", picture.getWidth());
         report ("editor.image_height", picture.getHeight());
         report ("editor.image_colours", distinctColours (picture));
