@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using hosttest::runHost;
@@ -26,7 +27,8 @@ juce::File writeSine (const juce::File& file, double rate, double hz, double sec
 
 /** The command line with its placeholders replaced by files made on first use: "{missing}" a file
     that is not there, "{text}" a text file named .wav, "{sample}" a one-second 220 Hz sine,
-    "{nofolder}" a file in a folder that is not there. */
+    "{nofolder}" a file in a folder that is not there, "{folder}" a folder, "{empty}" an empty
+    file; "{out}", "{out2}" and "{stateout}" name outputs that must not appear. */
 std::vector<std::string> withFiles (std::vector<std::string> args)
 {
     static const auto text = [] {
@@ -35,11 +37,26 @@ std::vector<std::string> withFiles (std::vector<std::string> args)
         return pathOf (f);
     }();
     static const auto sample = pathOf (writeSine (scratchFile ("sine 220.wav"), 48000.0, 220.0, 1.0));
+    static const auto folder = [] {
+        const auto f = scratchFile ("a folder.wav");
+        f.createDirectory();
+        return pathOf (f);
+    }();
+    static const auto empty = [] {
+        const auto f = scratchFile ("empty.state");
+        f.replaceWithText ("");
+        return pathOf (f);
+    }();
     const std::pair<std::string, std::string> files[] = {
         { "{missing}", pathOf (scratchFile ("gone.wav")) },
         { "{text}", text },
         { "{sample}", sample },
         { "{nofolder}", pathOf (scratchFile ("no such folder/out.wav")) },
+        { "{folder}", folder },
+        { "{empty}", empty },
+        { "{out}", pathOf (scratchFile ("bad-line.wav")) },
+        { "{out2}", pathOf (scratchFile ("bad-line-2.wav")) },
+        { "{stateout}", pathOf (scratchFile ("bad-line.state")) },
     };
     for (auto& a : args)
         for (const auto& [token, path] : files)
@@ -62,12 +79,14 @@ const BadLine badLines[] = {
     { "unknownOption", { "render", "--bogus" }, "unknown option --bogus" },
     { "missingValue", { "render", "--rate" }, "--rate needs a value" },
     { "valueThatIsAnOption", { "render", "--input", "--stopped" }, "--input needs a value" },
-    { "notANumber", { "render", "--rate", "abc" }, "--rate takes a number" },
+    { "notANumber", { "render", "--tempo", "abc" }, "--tempo takes a number" },
     { "notAWholeNumber", { "render", "--block", "1.5" }, "--block takes a whole number" },
     { "rateZero", { "render", "--rate", "0" }, "--rate must be" },
+    { "rateNotWhole", { "render", "--rate", "44100.5" }, "--rate takes a whole number, got \"44100.5\"" },
     { "negativeSeconds", { "render", "--seconds", "-1" }, "--seconds must be" },
     { "blockZero", { "render", "--block", "0" }, "--block must be" },
     { "tempoZero", { "render", "--tempo", "0" }, "--tempo must be" },
+    { "stateEmpty", { "render", "--state", "{empty}" }, "is empty" },
     { "flagWithValue", { "render", "--stopped=yes" }, "--stopped takes no value" },
     { "strayArgument", { "render", "cutoff=300" }, "unexpected argument" },
     { "paramWithoutEquals", { "render", "--param", "cutoff" }, "takes ID=VALUE" },
@@ -92,14 +111,47 @@ const BadLine badLines[] = {
     { "sampleNotAudio", { "render", "--sample", "{text}" }, "--sample: not an audio file" },
     { "missingState", { "render", "--state", "{missing}" }, "--state: no such file" },
     { "noteOutOfRange", { "render", "--note", "200" }, "note 200 is not one of 0 .. 127" },
+    { "noteAboveTop", { "render", "--note", "128" }, "note 128 is not one of 0 .. 127" },
+    { "noteBelowBottom", { "render", "--note", "-1" }, "note -1 is not one of 0 .. 127" },
+    { "velocityZero", { "render", "--note", "60:0" }, "velocity 0 is not one of 1 .. 127" },
+    { "velocityAboveTop", { "render", "--note", "60:128" }, "velocity 128 is not one of 1 .. 127" },
+    { "noteStartPastTheEnd", { "render", "--note", "60:100:3600.5" }, "start and length are seconds, 0 .. 3600" },
+    { "noteLengthNegative", { "render", "--note", "60:100:0:-1" }, "start and length are seconds, 0 .. 3600" },
     { "noteNotANumber", { "render", "--note", "sixty" }, "NOTE[:VELOCITY" },
     { "automateBadValue", { "render", "--automate", "cutoff=abc@1" }, "--automate cutoff=abc@1: not a number" },
     { "automateNoTime", { "render", "--automate", "cutoff=300" }, "ID=VALUE@SECONDS" },
     { "outInMissingFolder", { "render", "--out", "{nofolder}" }, "no folder" },
+    { "outIsAFolder", { "render", "--out", "{folder}" }, "--out names a folder" },
+    { "outNotWav", { "render", "--out", "take.mp3" }, "--out writes a WAV file: its name must end in .wav, got take.mp3" },
+    { "outInProc", { "render", "--out", "/proc/jostrel-take.wav" }, "--out: cannot write /proc/jostrel-take.wav" },
+    { "stateOutsTheSameFile", { "state", "--out", "{stateout}", "--plugin-out", "{stateout}" }, "--out and --plugin-out name the same file" },
+    { "stateOutIsAFolder", { "state", "--plugin-out", "{folder}" }, "--plugin-out names a folder" },
+    { "editorOutNotPng", { "editor", "--out", "e.jpg" }, "--out writes a PNG file: its name must end in .png, got e.jpg" },
+    { "outTwice", { "render", "--out", "{out}", "--out", "{out2}" }, "--out is given twice; it takes one value" },
+    { "secondsTwice", { "render", "--seconds", "1", "--seconds", "3" }, "--seconds is given twice" },
+    { "flagTwice", { "render", "--stopped", "--stopped" }, "--stopped is given twice" },
+    { "validateStateTwice", { "validate", "--state", "{stateout}", "--state", "{stateout}" }, "--state is given twice" },
+    { "tempoWithNoTempo", { "render", "--tempo", "140", "--no-tempo" }, "--tempo means nothing with --no-tempo" },
+    { "tempoWithNoPosition", { "render", "--no-position", "--tempo", "140" }, "--tempo means nothing with --no-position" },
+    { "ppqWithNoPosition", { "render", "--ppq", "4", "--no-position" }, "--ppq means nothing with --no-position" },
+    { "stoppedWithNoPosition", { "render", "--stopped", "--no-position" }, "--stopped means nothing with --no-position" },
+    { "seedWithoutRandomBlocks", { "render", "--seed", "3" }, "--seed means nothing without --random-blocks" },
+    { "inputSecondsWithoutInput", { "render", "--input-seconds", "1" }, "--input-seconds means nothing without --input" },
+    { "inputWithoutInputChannels", { "render", "--in-channels", "0", "--input", "noise" }, "--input feeds no channel" },
+    { "editorRenderOptionWithoutProcess", { "editor", "--rate", "44100" }, "--rate means nothing without --process" },
+    { "editorNoteWithoutProcess", { "editor", "--note", "60" }, "--note means nothing without --process" },
+    { "paramReachesAStandIn", { "render", "--param", "#99=1" }, "#99 is the wrapper's stand-in for MIDI CC 0|59" },
     { "notesWithDirectCalls", { "render", "--vst3-input-channels", "2", "--note", "60" }, "--note is not sent" },
     { "infoUnknownOption", { "info", "--out", "x" }, "info: unknown option --out" },
     { "stateBadChoice", { "state", "--param", "l1shape=Wobble" }, "no choice \"Wobble\"" },
     { "lifecycleBadList", { "lifecycle", "--rates", "44100,abc" }, "--rates takes a list" },
+    { "lifecycleRateNotWhole", { "lifecycle", "--rates", "44100,48000.5" }, "--rates takes a list of whole numbers" },
+    { "lifecycleRateTooLow", { "lifecycle", "--rates", "999" }, "--rates takes a list of whole numbers 1000 .. 768000" },
+    { "lifecycleRateTooHigh", { "lifecycle", "--rates", "768001" }, "--rates takes a list of whole numbers 1000 .. 768000" },
+    { "lifecycleBlockZero", { "lifecycle", "--blocks", "64,0" }, "--blocks takes a list of whole numbers 1 .. 65536" },
+    { "lifecycleBlockTooLarge", { "lifecycle", "--blocks", "65537" }, "--blocks takes a list of whole numbers 1 .. 65536" },
+    { "lifecycleMissingState", { "lifecycle", "--state", "{missing}" }, "--state: no such file" },
+    { "validateStateNotAState", { "validate", "--state", "{text}" }, "holds no plug-in state" },
     { "validateZeroSeconds", { "validate", "--seconds", "0" }, "--seconds must be" },
     { "validateUnknownCheck", { "validate", "--checks", "rates,speed" }, "unknown check speed" },
     { "editorBadScale", { "editor", "--scale", "big" }, "--scale takes a number" },
@@ -111,18 +163,26 @@ class HostBadCommandLine : public ::testing::TestWithParam<BadLine>
 {
 };
 
+bool mentions (const std::vector<std::string>& args, const char* option)
+{
+    return std::find (args.begin(), args.end(), option) != args.end();
+}
+
 TEST_P (HostBadCommandLine, IsOneLineAndExitTwoWithNothingRenderedOrWritten)
 {
     const auto& c = GetParam();
-    const auto out = scratchFile ("bad-line.wav");
-    out.deleteFile();
+    const juce::File outputs[] = { scratchFile ("bad-line.wav"), scratchFile ("bad-line-2.wav"), scratchFile ("bad-line.state"),
+                                   juce::File::getCurrentWorkingDirectory().getChildFile ("take.mp3"),
+                                   juce::File::getCurrentWorkingDirectory().getChildFile ("e.jpg") };
+    for (const auto& f : outputs)
+        f.deleteFile();
 
     // A render that ran would take seconds and leave the file; the refusal comes first.
     auto args = withFiles (c.args);
-    if (args[0] == "render")
+    if (args[0] == "render" && ! mentions (args, "--seconds"))
         args.insert (args.begin() + 1, { "--seconds", "5" });
-    if (args[0] == "render" && c.label != std::string ("outInMissingFolder"))
-        args.insert (args.end(), { "--out", pathOf (out) });
+    if (args[0] == "render" && ! mentions (args, "--out"))
+        args.insert (args.end(), { "--out", pathOf (outputs[0]) });
 
     const auto run = runHost (args, 60);
     EXPECT_EQ (run.exitCode, 2) << run.output;
@@ -130,11 +190,102 @@ TEST_P (HostBadCommandLine, IsOneLineAndExitTwoWithNothingRenderedOrWritten)
     ASSERT_EQ (lines.size(), 1) << run.output;
     EXPECT_TRUE (lines[0].startsWith ("jostrel-host: ")) << run.output;
     EXPECT_TRUE (lines[0].contains (juce::String (juce::CharPointer_UTF8 (c.complaint)))) << run.output;
-    EXPECT_FALSE (out.exists());
+    for (const auto& f : outputs)
+        EXPECT_FALSE (f.exists()) << f.getFullPathName();
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, HostBadCommandLine, ::testing::ValuesIn (badLines),
                           [] (const auto& testInfo) { return std::string (testInfo.param.label); });
+
+//==============================================================================
+/** A range an option takes; before (prefix) the options it needs. */
+struct OptionRange
+{
+    const char* label;
+    std::vector<std::string> prefix; // the command and what the option needs
+    const char* option;
+    double low, high;
+    bool whole;
+    bool lowExcluded = false;
+};
+
+void PrintTo (const OptionRange& c, std::ostream* os) { *os << c.label; }
+
+class HostOptionRange : public ::testing::TestWithParam<OptionRange>
+{
+protected:
+    /** The one line of a run with value for the option, and an unknown option after it: a value
+        the range takes leaves the unknown option to be refused, one it does not is refused first. */
+    static std::string complaintFor (double value)
+    {
+        const auto& c = GetParam();
+        auto args = c.prefix;
+        args.push_back (std::string ("--") + c.option);
+        args.push_back (c.whole ? juce::String ((juce::int64) value).toStdString() : juce::String (value, 3).toStdString());
+        args.push_back ("--not-an-option");
+        const auto run = runHost (args, 60);
+        EXPECT_EQ (run.exitCode, 2) << run.output;
+        return run.output;
+    }
+};
+
+// Both ends of every range: the end itself is taken, a step past it is refused.
+TEST_P (HostOptionRange, TakesBothEndsAndRefusesAStepPastEach)
+{
+    const auto& c = GetParam();
+    const double step = c.whole ? 1.0 : 0.001;
+    const std::string refused = std::string ("--") + c.option + " must be";
+    const std::string taken = "unknown option --not-an-option";
+
+    EXPECT_NE (complaintFor (c.lowExcluded ? c.low + step : c.low).find (taken), std::string::npos) << "low end";
+    EXPECT_NE (complaintFor (c.high).find (taken), std::string::npos) << "high end";
+    EXPECT_NE (complaintFor (c.lowExcluded ? c.low : c.low - step).find (refused), std::string::npos) << "below";
+    EXPECT_NE (complaintFor (c.high + step).find (refused), std::string::npos) << "above";
+}
+
+const OptionRange optionRanges[] = {
+    { "renderRate", { "render" }, "rate", 1000, 768000, true },
+    { "renderBlock", { "render" }, "block", 1, 65536, true },
+    { "renderTempo", { "render" }, "tempo", 1, 999, false },
+    { "renderSeconds", { "render" }, "seconds", 0, 3600, false },
+    { "renderInputSeconds", { "render", "--input", "noise" }, "input-seconds", 0, 3600, false },
+    { "renderInChannels", { "render" }, "in-channels", 0, 8, true },
+    { "renderOutChannels", { "render" }, "out-channels", 1, 8, true },
+    { "renderDirectChannels", { "render" }, "vst3-input-channels", 1, 8, true },
+    { "renderSettle", { "render" }, "settle", 0, 600, false },
+    { "infoSettle", { "info" }, "settle", 0, 600, false },
+    { "stateSettle", { "state" }, "settle", 0, 600, false },
+    { "lifecycleCycles", { "lifecycle" }, "cycles", 1, 1000, true },
+    { "lifecycleSeconds", { "lifecycle" }, "seconds", 0, 60, false },
+    { "validateSeconds", { "validate" }, "seconds", 0, 600, false, true },
+    { "validateInstances", { "validate" }, "instances", 1, 256, true },
+    { "editorScale", { "editor" }, "scale", 0, 4, false, true },
+    { "editorSettle", { "editor" }, "settle", 0, 600, false },
+    { "editorSeconds", { "editor" }, "seconds", 0, 600, false },
+    { "editorCycles", { "editor" }, "cycles", 1, 1000, true },
+    { "editorRate", { "editor", "--process" }, "rate", 1000, 768000, true },
+    { "editorTempo", { "editor", "--process" }, "tempo", 1, 999, false },
+};
+
+INSTANTIATE_TEST_SUITE_P (Options, HostOptionRange, ::testing::ValuesIn (optionRanges),
+                          [] (const auto& testInfo) { return std::string (testInfo.param.label); });
+
+// The ends of the ranges checked after the line is read: notes and lifecycle's lists. A later
+// mistake (a state that is not there) is what the line is refused for.
+TEST (HostCommandLine, NotesAndListsTakeTheEndsOfTheirRanges)
+{
+    const auto missing = pathOf (scratchFile ("gone.state"));
+    const std::vector<std::string> lines[] = {
+        { "render", "--note", "0:1:0:0", "--note", "127:127:3600:3600", "--state", missing },
+        { "lifecycle", "--rates", "1000,768000", "--blocks", "1,65536", "--state", missing },
+    };
+    for (const auto& args : lines)
+    {
+        const auto run = runHost (args, 60);
+        EXPECT_EQ (run.exitCode, 2) << run.output;
+        EXPECT_NE (run.output.find ("--state: no such file"), std::string::npos) << args[0] << "\n" << run.output;
+    }
+}
 
 TEST (HostCommandLine, AUnitIsTakenInAnyCaseAndAChoiceByItsFullText)
 {

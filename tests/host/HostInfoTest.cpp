@@ -200,7 +200,8 @@ TEST_F (HostInfo, WrapperAddsBypassProgramAndMidiControllers)
     EXPECT_EQ (param (39, "choice.9"), "Live Keys");
 
     EXPECT_EQ (info->get ("param.midi_cc_count"), "2080");
-    EXPECT_EQ (info->get ("param.count"), "2120");
+    EXPECT_EQ (info->get ("param.all_count"), "2120");
+    EXPECT_EQ (info->get ("param.listed_count"), "2120");
     EXPECT_EQ (param (40, "name"), "MIDI CC 0|0");
     EXPECT_EQ (param (2119, "name"), "MIDI CC 15|129");
     EXPECT_EQ (param (40, "automatable"), "false");
@@ -227,6 +228,9 @@ TEST (HostProgram, OctaveRainAsTheHostSeesIt)
     const auto run = hosttest::runHost ({ "info", "--no-midi-cc", "--param", "attack=200", "--param", "l1depth=50",
                                           "--program", "Octave Rain" });
     ASSERT_EQ (run.exitCode, 0) << run.output;
+    // Both counts, named apart: every host parameter, and those listed (the stand-ins left out).
+    EXPECT_EQ (run.get ("param.all_count"), "2120");
+    EXPECT_EQ (run.get ("param.listed_count"), "40");
     EXPECT_EQ (run.get ("program.current"), "5");
 
     const std::pair<int, const char*> texts[] = {

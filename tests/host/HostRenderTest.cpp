@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using hosttest::runHost;
@@ -35,8 +36,11 @@ class HostRenderTransport : public ::testing::TestWithParam<TransportCase>
 
 TEST_P (HostRenderTransport, RendersCleanFullLength)
 {
-    std::vector<std::string> args { "render", "--seconds", "1", "--input", "noise:-12", "--note", "60:100:0.1:0.5", "--program", "1" };
-    args.insert (args.end(), GetParam().args.begin(), GetParam().args.end());
+    const auto& extra = GetParam().args;
+    std::vector<std::string> args { "render", "--input", "noise:-12", "--note", "60:100:0.1:0.5", "--program", "1" };
+    args.insert (args.end(), extra.begin(), extra.end());
+    if (std::find (extra.begin(), extra.end(), "--seconds") == extra.end())
+        args.insert (args.end(), { "--seconds", "1" });
     const auto run = runHost (args);
     expectClean (run);
     EXPECT_EQ (run.number ("render.samples"), std::round (run.number ("render.seconds") * run.number ("render.sample_rate")));
@@ -134,10 +138,18 @@ TEST (HostLifecycle, CreatePrepareProcessReleaseDestroyRepeatedly)
     const auto run = runHost ({ "lifecycle", "--cycles", "3" });
     EXPECT_TRUE (run.passed()) << run.output;
     EXPECT_EQ (run.get ("lifecycle.instances"), "3");
-    // Three rates x three block sizes with release, then three prepares without.
+    // Three rates x three block sizes with release, then three prepares without; each render
+    // another program, clean and sounding.
     EXPECT_EQ (run.get ("lifecycle.prepares"), "36");
-    EXPECT_EQ (run.get ("output.nan"), "0");
-    EXPECT_EQ (run.get ("output.subnormal"), "0");
+    EXPECT_EQ (run.get ("lifecycle.failed_renders"), "0");
+    int renders = 0;
+    for (const auto& [key, value] : run.lines)
+        if (key.rfind ("lifecycle.cycle", 0) == 0 && key != "lifecycle.cycles")
+        {
+            ++renders;
+            EXPECT_EQ (value.rfind ("clean", 0), 0u) << key << ": " << value;
+        }
+    EXPECT_EQ (renders, 36);
 }
 } // namespace
 

@@ -1,7 +1,12 @@
 // Host state: save, restore into a fresh instance, compare values and bytes; state files.
 #include "HostTool.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
 
 using hosttest::runHost;
 
@@ -86,36 +91,180 @@ TEST (HostState, ThePluginsOwnBlobRestoresToo)
     EXPECT_NEAR (restored.number ("state.value.dfb"), 80.0, 1.0e-4);
 }
 
-TEST (HostState, DamagedStateFilesChangeNothingAndCrashNothing)
+//==============================================================================
+/** States saved by the tool, for the files made from them below. */
+struct SavedStates
+{
+    juce::MemoryBlock host, plugin;
+
+    static const SavedStates& get()
+    {
+        static const SavedStates saved = [] {
+            const auto dir = hosttest::scratchDirectory();
+            const auto host = dir.getChildFile ("saved-for-damage.state"), plugin = dir.getChildFile ("saved-for-damage.blob");
+            const auto run = runHost ({ "state", "--param", "dfb=80", "--out", host.getFullPathName().toStdString(), "--plugin-out",
+                                        plugin.getFullPathName().toStdString() });
+            EXPECT_TRUE (run.passed()) << run.output;
+            SavedStates s;
+            EXPECT_TRUE (host.loadFileAsData (s.host));
+            EXPECT_TRUE (plugin.loadFileAsData (s.plugin));
+            return s;
+        }();
+        return saved;
+    }
+};
+
+juce::MemoryBlock firstHalf (const juce::MemoryBlock& data) { return { data.getData(), data.getSize() / 2 }; }
+
+/** A host state whose component part is the given bytes. */
+juce::MemoryBlock hostStateAround (const juce::MemoryBlock& component)
+{
+    juce::XmlElement state ("VST3PluginState");
+    state.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (state, result);
+    return result;
+}
+
+/** The plug-in's blob ("VC2!", length, text, zero byte) around XML text. */
+juce::MemoryBlock blobOf (const juce::String& xmlText)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) xmlText.getNumBytesAsUTF8());
+    out << xmlText;
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+struct NotAState
+{
+    const char* label;
+    std::function<juce::MemoryBlock()> bytes;
+    const char* complaint;
+};
+
+void PrintTo (const NotAState& c, std::ostream* os) { *os << c.label; }
+
+class HostNotAState : public ::testing::TestWithParam<NotAState>
+{
+};
+
+// Before anything renders or is written, for render and state alike: one line saying what the
+// file is and is not, exit code 2.
+TEST_P (HostNotAState, IsRefusedWithWhatItIs)
+{
+    const auto& c = GetParam();
+    const auto dir = hosttest::scratchDirectory();
+    const auto file = dir.getChildFile (juce::String ("not-a-state-") + c.label);
+    const auto data = c.bytes();
+    ASSERT_TRUE (data.isEmpty() ? file.replaceWithText ("") : file.replaceWithData (data.getData(), data.getSize()));
+    const auto out = dir.getChildFile (juce::String ("not-a-state-out-") + c.label + ".wav");
+
+    for (const auto& command : { std::vector<std::string> { "render", "--seconds", "5", "--input", "noise" },
+                                 std::vector<std::string> { "state" } })
+    {
+        auto args = command;
+        args.insert (args.end(), { "--state", file.getFullPathName().toStdString(), "--out",
+                                   (command[0] == "state" ? out.withFileExtension ("state") : out).getFullPathName().toStdString() });
+        const auto run = runHost (args, 60);
+        EXPECT_EQ (run.exitCode, 2) << command[0] << "\n" << run.output;
+        const auto lines = juce::StringArray::fromLines (juce::String (juce::CharPointer_UTF8 (run.output.c_str())).trimEnd());
+        ASSERT_EQ (lines.size(), 1) << command[0] << "\n" << run.output;
+        EXPECT_TRUE (lines[0].contains (c.complaint)) << command[0] << "\n" << run.output;
+        EXPECT_FALSE (out.exists() || out.withFileExtension ("state").exists()) << command[0];
+    }
+}
+
+const NotAState notStates[] = {
+    { "empty", [] { return juce::MemoryBlock(); }, "is empty" },
+    { "halfAHostState", [] { return firstHalf (SavedStates::get().host); }, "is cut short" },
+    { "halfAPluginState", [] { return firstHalf (SavedStates::get().plugin); }, "is cut short" },
+    { "hostStateAroundHalfAPluginState", [] { return hostStateAround (firstHalf (SavedStates::get().plugin)); },
+      "the plug-in state in" },
+    { "randomBytes",
+      [] {
+          juce::MemoryBlock noisy (512);
+          juce::Random (99).fillBitsRandomly (noisy.getData(), noisy.getSize());
+          return noisy;
+      },
+      "holds no plug-in state" },
+    { "xmlText",
+      [] {
+          const char* text = "<PARAMS><PARAM id=\"dfb\" value=\"3\"/></PARAMS>\n";
+          return juce::MemoryBlock (text, std::strlen (text));
+      },
+      "it is XML text, not a saved state" },
+    { "aWavFile",
+      [] {
+          juce::MemoryBlock data;
+          hosttest::writeSineWav (hosttest::scratchDirectory().getChildFile ("state-as-wav.wav"), 48000.0, 440.0, 0.1)
+              .loadFileAsData (data);
+          return data;
+      },
+      "it is a RIFF (WAV) file" },
+    { "theReadme",
+      [] {
+          juce::MemoryBlock data;
+          juce::File (JOSTREL_SOURCE_DIR).getChildFile ("README.md").loadFileAsData (data);
+          return data;
+      },
+      "holds no plug-in state" },
+    { "badMagic",
+      [] {
+          auto data = SavedStates::get().plugin;
+          static_cast<char*> (data.getData())[0] = 'X';
+          return data;
+      },
+      "holds no plug-in state" },
+    { "xmlThatDoesNotParse", [] { return blobOf ("<PARAMS><PARAM id=\"dfb\" value=\"3\""); }, "its XML does not parse" },
+    { "damagedTrailer",
+      [] {
+          // The trailer's size field, which the wrapper would trust, made huge.
+          auto data = SavedStates::get().plugin;
+          auto* bytes = static_cast<char*> (data.getData());
+          std::memset (bytes + data.getSize() - 15 - 8, 0x7f, 8);
+          return data;
+      },
+      "bytes that are not the wrapper's trailer" },
+    { "bytesAfterTheTrailer",
+      [] {
+          auto data = SavedStates::get().plugin;
+          data.append ("junk", 4);
+          return data;
+      },
+      "bytes that are not the wrapper's trailer" },
+    { "anotherKindOfState", [] { return blobOf ("<FOO a=\"1\"/>"); }, "holds a \"FOO\" state; the plug-in's is \"PARAMS\"" },
+};
+
+INSTANTIATE_TEST_SUITE_P (Files, HostNotAState, ::testing::ValuesIn (notStates),
+                          [] (const auto& testInfo) { return std::string (testInfo.param.label); });
+
+// A state of the right form whose values the plug-in does not take (a value that is not a
+// number, one outside the range): it keeps its own or clamps, nothing crashes, and the check
+// fails naming each value, before anything renders.
+TEST (HostState, AStateWhoseValuesThePluginDoesNotTakeFails)
 {
     const auto dir = hosttest::scratchDirectory();
-    const auto good = dir.getChildFile ("good.blob");
-    ASSERT_TRUE (runHost ({ "state", "--param", "dfb=80", "--plugin-out", good.getFullPathName().toStdString() }).passed());
-    juce::MemoryBlock goodData;
-    ASSERT_TRUE (good.loadFileAsData (goodData));
+    const auto file = dir.getChildFile ("untaken.blob");
+    const auto data = blobOf ("<PARAMS><PARAM id=\"dfb\" value=\"nan\"/><PARAM id=\"cutoff\" value=\"50000\"/>"
+                              "<PARAM id=\"rmix\" value=\"40\"/></PARAMS>");
+    ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
+    const auto out = dir.getChildFile ("untaken.wav");
 
-    juce::MemoryBlock halfBlob (goodData.getData(), goodData.getSize() / 2);
-    juce::MemoryBlock noisy (512);
-    juce::Random random (99);
-    random.fillBitsRandomly (noisy.getData(), noisy.getSize());
-    juce::MemoryBlock badMagic (goodData);
-    static_cast<char*> (badMagic.getData())[0] = 'X';
+    const auto run = runHost ({ "render", "--seconds", "5", "--input", "noise", "--state", file.getFullPathName().toStdString(),
+                                "--out", out.getFullPathName().toStdString() });
+    EXPECT_EQ (run.exitCode, 1) << run.output;
+    EXPECT_EQ (run.get ("result"), "fail");
+    EXPECT_EQ (run.get ("setup.state_restored"), "1 of 3");
+    const auto notRestored = run.all ("setup.state_not_restored");
+    EXPECT_EQ (notRestored, (std::vector<std::string> { "cutoff: 50000 -> 20000.0", "dfb: nan -> 35.0" })) << run.output;
+    EXPECT_NE (run.output.find ("did not restore 2 of the 3 values"), std::string::npos) << run.output;
+    EXPECT_FALSE (run.has ("render.blocks")) << "nothing rendered";
+    EXPECT_FALSE (out.exists());
 
-    const std::pair<const char*, juce::MemoryBlock> cases[] = {
-        { "empty", {} }, { "half", halfBlob }, { "noise", noisy }, { "badMagic", badMagic },
-        { "textOnly", juce::MemoryBlock ("<PARAMS><PARAM id=\"dfb\" value=\"nan\"/>", 40) },
-    };
-    for (const auto& [label, data] : cases)
-    {
-        const auto file = dir.getChildFile (juce::String (label) + ".blob");
-        ASSERT_TRUE (data.isEmpty() ? file.create().wasOk() : file.replaceWithData (data.getData(), data.getSize()));
-        const auto run = runHost ({ "render", "--seconds", "0.3", "--input", "noise", "--state", file.getFullPathName().toStdString() });
-        EXPECT_TRUE (run.passed()) << label << "\n" << run.output;
-
-        const auto state = runHost ({ "state", "--state", file.getFullPathName().toStdString() });
-        EXPECT_EQ (state.exitCode, 0) << label << "\n" << state.output;
-        // Nothing usable in it: the defaults stay.
-        EXPECT_NEAR (state.number ("state.value.dfb"), 35.0, 1.0e-4) << label;
-    }
+    const auto state = runHost ({ "state", "--state", file.getFullPathName().toStdString() });
+    EXPECT_EQ (state.exitCode, 1) << state.output;
+    EXPECT_EQ (state.get ("result"), "fail");
 }
 } // namespace

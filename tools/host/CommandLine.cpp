@@ -1,24 +1,82 @@
 #include "CommandLine.h"
 
+#include "OutputFile.h"
+
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 namespace jhost
 {
-namespace
+OptionSpec& OptionSpec::between (double lowest, double highest)
 {
-const OptionSpec* find (const std::vector<OptionSpec>& accepted, const juce::String& name)
-{
-    for (const auto& spec : accepted)
-        if (name == spec.name)
-            return &spec;
-    return nullptr;
+    low = lowest;
+    high = highest;
+    lowExcluded = false;
+    return *this;
 }
 
+OptionSpec& OptionSpec::above (double lowest, double highest)
+{
+    between (lowest, highest);
+    lowExcluded = true;
+    return *this;
+}
+
+OptionSpec& OptionSpec::byDefault (const juce::String& text)
+{
+    fallback = text;
+    return *this;
+}
+
+OptionSpec& OptionSpec::repeatable()
+{
+    repeats = true;
+    return *this;
+}
+
+juce::String OptionSpec::rangeText() const
+{
+    auto number = [] (double v) { return v == std::floor (v) ? juce::String ((juce::int64) v) : juce::String (v, 3).trimCharactersAtEnd ("0"); };
+    if (lowExcluded)
+        return "above " + number (low) + " and at most " + number (high);
+    return number (low) + " .. " + number (high);
+}
+
+namespace
+{
+OptionSpec make (const char* name, OptionType type, const char* value, const char* help)
+{
+    OptionSpec spec;
+    spec.name = name;
+    spec.type = type;
+    spec.value = value;
+    spec.help = help;
+    return spec;
+}
+} // namespace
+
+OptionSpec flag (const char* name, const char* help) { return make (name, OptionType::flag, "", help); }
+OptionSpec text (const char* name, const char* value, const char* help) { return make (name, OptionType::text, value, help); }
+OptionSpec number (const char* name, const char* value, const char* help) { return make (name, OptionType::number, value, help); }
+OptionSpec whole (const char* name, const char* value, const char* help) { return make (name, OptionType::integer, value, help); }
+
+OptionSpec output (const char* name, const char* extension, const char* help)
+{
+    auto spec = make (name, OptionType::output, "FILE", help);
+    spec.extension = extension;
+    if (spec.extension.isNotEmpty())
+        spec.value = "FILE" + spec.extension;
+    return spec;
+}
+
+OptionRule onlyWith (const char* option, const char* other, const char* reason) { return { true, option, other, reason }; }
+OptionRule notWith (const char* option, const char* other, const char* reason) { return { false, option, other, reason }; }
+
+namespace
+{
 juce::String checkValue (const OptionSpec& spec, const juce::String& value)
 {
-    const auto option = "--" + juce::String (spec.name);
+    const auto option = "--" + spec.name;
     if (value.trim().isEmpty())
         return option + " needs a value";
 
@@ -26,14 +84,31 @@ juce::String checkValue (const OptionSpec& spec, const juce::String& value)
     int whole = 0;
     if (spec.type == OptionType::number && ! parseNumber (value, number))
         return option + " takes a number, got \"" + value + "\"";
-    if (spec.type == OptionType::integer && ! parseInteger (value, whole))
-        return option + " takes a whole number, got \"" + value + "\"";
+    if (spec.type == OptionType::integer)
+    {
+        if (! parseInteger (value, whole))
+            return option + " takes a whole number, got \"" + value + "\"";
+        number = whole;
+    }
+    if ((spec.type == OptionType::number || spec.type == OptionType::integer) && spec.hasRange()
+        && ! ((spec.lowExcluded ? number > spec.low : number >= spec.low) && number <= spec.high))
+        return option + " must be " + spec.rangeText() + ", got " + value.trim();
     return {};
 }
 } // namespace
 
-bool CommandLine::parse (const juce::StringArray& arguments, const std::vector<OptionSpec>& accepted, juce::String& error)
+const OptionSpec* CommandLine::spec (const juce::String& name) const
 {
+    for (const auto& s : specs)
+        if (name == s.name)
+            return &s;
+    return nullptr;
+}
+
+bool CommandLine::parse (const juce::StringArray& arguments, const std::vector<OptionSpec>& accepted,
+                         const std::vector<OptionRule>& rules, juce::String& error)
+{
+    specs = accepted;
     options.clear();
     for (int i = 0; i < arguments.size(); ++i)
     {
@@ -53,14 +128,14 @@ bool CommandLine::parse (const juce::StringArray& arguments, const std::vector<O
             name = name.upToFirstOccurrenceOf ("=", false, false);
         }
 
-        const auto* spec = find (accepted, name);
-        if (spec == nullptr)
+        const auto* s = spec (name);
+        if (s == nullptr)
         {
             error = "unknown option --" + name + " (--help lists every option)";
             return false;
         }
 
-        if (spec->type == OptionType::flag)
+        if (s->type == OptionType::flag)
         {
             if (inlineValue)
             {
@@ -79,11 +154,62 @@ bool CommandLine::parse (const juce::StringArray& arguments, const std::vector<O
             value = arguments[++i];
         }
 
-        if (spec->type != OptionType::flag)
-            if (error = checkValue (*spec, value); error.isNotEmpty())
+        if (s->type != OptionType::flag)
+            if (error = checkValue (*s, value); error.isNotEmpty())
                 return false;
 
+        if (! s->repeats && has (name))
+        {
+            error = "--" + name + " is given twice; it takes one " + (s->type == OptionType::flag ? "mention" : "value");
+            return false;
+        }
         options.emplace_back (name, value);
+    }
+
+    for (const auto& rule : rules)
+        if (has (rule.option) && has (rule.other) != rule.needsOther)
+        {
+            error = "--" + rule.option + (rule.needsOther ? " means nothing without --" : " means nothing with --") + rule.other
+                    + ": " + rule.reason;
+            return false;
+        }
+
+    return checkOutputs (error);
+}
+
+bool CommandLine::checkOutputs (juce::String& error) const
+{
+    std::vector<std::pair<juce::String, juce::File>> outputs;
+    for (const auto& [name, value] : options)
+    {
+        const auto* s = spec (name);
+        if (s == nullptr || s->type != OptionType::output)
+            continue;
+
+        const auto file = outputFile (name);
+        if (file.isDirectory())
+        {
+            error = "--" + name + " names a folder: " + file.getFullPathName();
+            return false;
+        }
+        if (s->extension.isNotEmpty() && ! file.hasFileExtension (s->extension))
+        {
+            error = "--" + name + " writes a " + s->extension.substring (1).toUpperCase() + " file: its name must end in "
+                    + s->extension + ", got " + file.getFileName();
+            return false;
+        }
+        for (const auto& [otherName, other] : outputs)
+            if (other == file)
+            {
+                error = "--" + otherName + " and --" + name + " name the same file: " + file.getFullPathName();
+                return false;
+            }
+        if (! checkWritable (file, error))
+        {
+            error = "--" + name + ": " + error;
+            return false;
+        }
+        outputs.emplace_back (name, file);
     }
     return true;
 }
@@ -96,12 +222,13 @@ bool CommandLine::has (const juce::String& name) const
     return false;
 }
 
-juce::String CommandLine::get (const juce::String& name, const juce::String& fallback) const
+juce::String CommandLine::get (const juce::String& name) const
 {
-    for (auto it = options.rbegin(); it != options.rend(); ++it)
-        if (it->first == name)
-            return it->second;
-    return fallback;
+    for (const auto& o : options)
+        if (o.first == name)
+            return o.second;
+    const auto* s = spec (name);
+    return s != nullptr ? s->fallback : juce::String();
 }
 
 juce::StringArray CommandLine::getAll (const juce::String& name) const
@@ -113,16 +240,16 @@ juce::StringArray CommandLine::getAll (const juce::String& name) const
     return values;
 }
 
-double CommandLine::getDouble (const juce::String& name, double fallback) const
+double CommandLine::getDouble (const juce::String& name) const
 {
     double v = 0.0;
-    return has (name) && parseNumber (get (name), v) ? v : fallback;
+    return parseNumber (get (name), v) ? v : 0.0;
 }
 
-int CommandLine::getInt (const juce::String& name, int fallback) const
+int CommandLine::getInt (const juce::String& name) const
 {
     int v = 0;
-    return has (name) && parseInteger (get (name), v) ? v : fallback;
+    return parseInteger (get (name), v) ? v : 0;
 }
 
 std::vector<std::pair<juce::String, juce::String>> CommandLine::inOrder (const juce::StringArray& names) const
@@ -132,6 +259,11 @@ std::vector<std::pair<juce::String, juce::String>> CommandLine::inOrder (const j
         if (names.contains (o.first))
             result.push_back (o);
     return result;
+}
+
+juce::File CommandLine::outputFile (const juce::String& name) const
+{
+    return has (name) ? juce::File::getCurrentWorkingDirectory().getChildFile (get (name)) : juce::File();
 }
 
 bool parseNumber (const juce::String& text, double& result)

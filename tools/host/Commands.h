@@ -20,14 +20,21 @@ int runLifecycle (const CommandLine& args);
 int runValidate (const CommandLine& args);
 int runEditor (const CommandLine& args);
 
-/** A command and every option it takes. */
+/** A command, every option it takes and the rules between them: the parser reads them and
+    --help prints them. */
 struct Command
 {
     const char* name;
+    const char* summary;
     int (*run) (const CommandLine&);
     std::vector<OptionSpec> options;
+    std::vector<OptionRule> rules;
+    const char* notes; // printed under the options by --help; may be empty
 };
 
 /** The command of that name, or null. */
 const Command* findCommand (const juce::String& name);
+
+/** --help: every command with its options, or only the one given. */
+juce::String usageText (const Command* only = nullptr);
 } // namespace jhost

@@ -2,6 +2,7 @@
 // lets it paint, measures the message thread's CPU time, reads the window back from X and closes
 // it again; optionally again and again while an audio thread renders in real time.
 #include "Commands.h"
+#include "OutputFile.h"
 #include "Report.h"
 #include "Setup.h"
 #include "SetupSteps.h"
@@ -111,17 +112,12 @@ juce::int64 residentKilobytes()
 
 bool optionsFrom (const CommandLine& args, EditorOptions& o)
 {
-    o.scale = args.getDouble ("scale", o.scale);
-    o.settleSeconds = args.getDouble ("settle", o.settleSeconds);
-    o.seconds = args.getDouble ("seconds", o.seconds);
-    o.cycles = args.getInt ("cycles", o.cycles);
+    // The ranges are the option table's, checked with the command line.
+    o.scale = args.getDouble ("scale");
+    o.settleSeconds = args.getDouble ("settle");
+    o.seconds = args.getDouble ("seconds");
+    o.cycles = args.getInt ("cycles");
     o.hasSize = args.has ("size");
-    if (! (o.scale > 0.0 && o.scale <= 4.0))
-        return fail ("--scale must be above 0 and at most 4");
-    if (! (o.settleSeconds >= 0.0 && o.settleSeconds <= 600.0) || ! (o.seconds >= 0.0 && o.seconds <= 600.0))
-        return fail ("--settle and --seconds must be 0 .. 600");
-    if (o.cycles < 1 || o.cycles > 1000)
-        return fail ("--cycles must be 1 .. 1000");
     if (o.hasSize && ! parseSize (args.get ("size"), o.size))
         return fail ("--size takes WxH, each 1 .. 16384");
     if (args.has ("sizes"))
@@ -142,15 +138,15 @@ int runEditor (const CommandLine& args)
     RenderSettings settings;
     std::vector<Note> notes;
     SetupSteps setup;
-    juce::File outFile;
+    const auto outFile = args.outputFile ("out");
     if (! optionsFrom (args, options) || ! renderSettingsFrom (args, settings) || ! notesFrom (args, notes)
-        || ! setup.read (args) || ! outputFileFrom (args, "out", outFile))
+        || ! setup.read (args))
         return exitUsage;
     const bool process = args.has ("process");
 
     InputSignal input;
     juce::String error;
-    if (! input.parse (args.get ("input", "noise"), settings.sampleRate, error))
+    if (! input.parse (args.get ("input"), settings.sampleRate, error))
     {
         complain (error);
         return exitUsage;
@@ -161,7 +157,11 @@ int runEditor (const CommandLine& args)
         return exitLoadFailed;
     if (! setup.resolve (*plugin))
         return exitUsage;
-    setup.apply (*plugin);
+    if (! setup.apply (*plugin))
+    {
+        report ("result", "fail");
+        return exitFailed;
+    }
     pumpMessages ((int) (SetupSteps::sampleWait (*plugin) * 1000.0));
     auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
     if (display == nullptr)
@@ -274,15 +274,18 @@ int runEditor (const CommandLine& args)
     report ("editor.message_cpu_percent", cpuPercent);
     report ("editor.resident_kb", residentKilobytes()); // after every window has closed
 
-    bool clean = true;
+    bool pass = true;
     if (outFile != juce::File())
     {
-        juce::PNGImageFormat png;
-        outFile.deleteFile();
-        juce::FileOutputStream stream (outFile);
-        if (! picture.isValid() || ! stream.openedOk() || ! png.writeImageToStream (picture, stream))
+        if (! picture.isValid())
         {
-            complain ("could not read the window back into " + outFile.getFullPathName());
+            complain ("could not read the window back for " + outFile.getFullPathName());
+            return exitFailed;
+        }
+        juce::PNGImageFormat png;
+        if (! writeWhole (outFile, [&] (juce::OutputStream& stream) { return png.writeImageToStream (picture, stream); }, error))
+        {
+            complain (error);
             return exitFailed;
         }
         report ("editor.image", outFile.getFullPathName());
@@ -295,15 +298,17 @@ int runEditor (const CommandLine& args)
         report ("editor.image", "none");
     }
 
+    // What played meanwhile must sound: the views move with the audio.
     if (process)
     {
         report ("render.seconds", (double) renderer.samplesRendered() / settings.sampleRate);
         const auto stats = SampleStats::of (output);
         stats.report ("output");
-        clean = stats.clean();
+        const bool silent = reportSilence (*plugin, stats, notes);
+        pass = stats.clean() && ! silent;
     }
 
-    report ("result", juce::String (clean ? "pass" : "fail"));
-    return clean ? exitOk : exitFailed;
+    report ("result", juce::String (pass ? "pass" : "fail"));
+    return pass ? exitOk : exitFailed;
 }
 } // namespace jhost

@@ -110,6 +110,11 @@ juce::String vst3ParamIdFor (const juce::String& parameterId)
     return juce::String (hash);
 }
 
+bool isMidiControllerStandIn (const juce::AudioProcessorParameter& parameter)
+{
+    return ! parameter.isAutomatable() && parameter.getName (1024).startsWith ("MIDI CC ");
+}
+
 juce::AudioChannelSet channelSetFor (int channels)
 {
     if (channels <= 0)
@@ -201,6 +206,13 @@ bool HostedPlugin::resolveAssignment (const juce::String& text, ParameterAssignm
     if (result.parameter == nullptr)
     {
         error = "no parameter \"" + key + "\" (jostrel-host info lists them)";
+        return false;
+    }
+    // The listing counts the plug-in's parameters first; past them an index reaches a stand-in.
+    if (key.startsWithChar ('#') && isMidiControllerStandIn (*result.parameter))
+    {
+        error = key + " is the wrapper's stand-in for " + result.parameter->getName (1024)
+                + ", not a parameter (info --no-midi-cc lists the parameters)";
         return false;
     }
     return normalisedFromText (*result.parameter, text.fromFirstOccurrenceOf ("=", false, false), result.normalised, error);

@@ -42,7 +42,8 @@ public:
     juce::AudioProcessorParameter* findParameter (const juce::String& key) const;
 
     /** The parameter and value of "key=value": the key as findParameter takes it, the value as
-        normalisedFromText does. False, with one line, when either is not there. */
+        normalisedFromText does. False, with one line, when either is not there, or when #index
+        reaches one of the wrapper's MIDI CC stand-ins. */
     bool resolveAssignment (const juce::String& text, ParameterAssignment& result, juce::String& error) const;
 
     /** A program by index or by name (case-insensitive); -1 when there is none. */
@@ -64,6 +65,10 @@ private:
     juce::PluginDescription desc;
     std::unique_ptr<juce::AudioPluginInstance> instance;
 };
+
+/** Whether the parameter is one of the "MIDI CC ch|cc" stand-ins through which JUCE's wrapper
+    takes controllers from a host, not one of the plug-in's own. */
+bool isMidiControllerStandIn (const juce::AudioProcessorParameter& parameter);
 
 /** The channel set for a channel count: 0 disabled, 1 mono, 2 stereo, else discrete. */
 juce::AudioChannelSet channelSetFor (int channels);

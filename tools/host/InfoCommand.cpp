@@ -79,10 +79,10 @@ void reportParameters (HostedPlugin& plugin, bool withMidiControllers)
         keyForVstId[vst3ParamIdFor (id)] = id;
 
     const auto& params = p.getParameters();
-    int automatable = 0, withKey = 0, midiControllers = 0;
+    int automatable = 0, withKey = 0, midiControllers = 0, listed = 0;
     auto* bypass = p.getBypassParameter();
 
-    report ("param.count", params.size());
+    report ("param.all_count", params.size());
 
     for (int i = 0; i < params.size(); ++i)
     {
@@ -95,13 +95,14 @@ void reportParameters (HostedPlugin& plugin, bool withMidiControllers)
 
         automatable += param->isAutomatable() ? 1 : 0;
         withKey += key.isNotEmpty() ? 1 : 0;
-        const bool isMidiController = name.startsWith ("MIDI CC ");
+        const bool isMidiController = isMidiControllerStandIn (*param);
         midiControllers += isMidiController ? 1 : 0;
 
         if (param == bypass)
             report ("param.bypass_index", i);
         if (isMidiController && ! withMidiControllers)
             continue;
+        ++listed;
 
         const auto prefix = "param." + juce::String (i);
         report (prefix + ".name", name);
@@ -124,6 +125,7 @@ void reportParameters (HostedPlugin& plugin, bool withMidiControllers)
                 report (prefix + ".choice." + juce::String (s), param->getText ((float) s / (float) (steps - 1), 1024));
     }
 
+    report ("param.listed_count", listed);
     report ("param.automatable_count", automatable);
     report ("param.plugin_count", withKey);
     report ("param.midi_cc_count", midiControllers);
@@ -140,7 +142,8 @@ int runInfo (const CommandLine& args)
         return exitLoadFailed;
     if (! setup.resolve (*plugin))
         return exitUsage;
-    setup.apply (*plugin);
+    if (! setup.apply (*plugin))
+        return exitFailed;
     setup.settle (*plugin, 0.05);
     if (setup.changesValuesBehindTheHost())
         plugin->refreshHostValues();

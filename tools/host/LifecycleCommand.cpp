@@ -1,24 +1,23 @@
 // lifecycle: create, prepare at changing rates and block sizes, process, release, destroy, again.
+#include "Checks.h"
 #include "Commands.h"
 #include "Report.h"
-#include "Setup.h"
 
-#include <cmath>
+#include <map>
 
 namespace jhost
 {
 namespace
 {
-/** A list "a,b,c" of numbers, each within low .. high. */
-bool numbersFrom (const CommandLine& args, const char* option, const char* fallback, double low, double high,
-                  std::vector<double>& numbers)
+/** A list "a,b,c" of whole numbers, each within low .. high. */
+bool wholeNumbersFrom (const CommandLine& args, const char* option, int low, int high, std::vector<int>& numbers)
 {
-    for (const auto& token : juce::StringArray::fromTokens (args.get (option, fallback), ",", ""))
+    for (const auto& token : juce::StringArray::fromTokens (args.get (option), ",", ""))
     {
-        double v = 0.0;
-        if (! parseNumber (token, v) || v < low || v > high)
-            return fail ("--" + juce::String (option) + " takes a list of numbers " + formatNumber (low) + " .. "
-                         + formatNumber (high) + ", got \"" + args.get (option) + "\"");
+        int v = 0;
+        if (! parseInteger (token, v) || v < low || v > high)
+            return fail ("--" + juce::String (option) + " takes a list of whole numbers " + juce::String (low) + " .. "
+                         + juce::String (high) + ", got \"" + args.get (option) + "\"");
         numbers.push_back (v);
     }
     return ! numbers.empty() || fail ("--" + juce::String (option) + " needs at least one number");
@@ -27,73 +26,56 @@ bool numbersFrom (const CommandLine& args, const char* option, const char* fallb
 
 int runLifecycle (const CommandLine& args)
 {
-    const int cycles = args.getInt ("cycles", 3);
-    const double seconds = args.getDouble ("seconds", 0.25);
-    std::vector<double> rates, blocks;
-    if (! numbersFrom (args, "rates", "44100,48000,96000", 1000.0, 768000.0, rates)
-        || ! numbersFrom (args, "blocks", "64,512,1024", 1.0, 65536.0, blocks))
+    const int cycles = args.getInt ("cycles");
+    const double seconds = args.getDouble ("seconds");
+    std::vector<int> rates, blocks;
+    InstanceSetup setup;
+    if (! wholeNumbersFrom (args, "rates", 1000, 768000, rates) || ! wholeNumbersFrom (args, "blocks", 1, 65536, blocks)
+        || ! setup.read (args))
         return exitUsage;
-    if (cycles < 1 || cycles > 1000 || ! (seconds >= 0.0 && seconds <= 60.0))
+
+    // The input at every rate (a file resampled to each), read before anything loads.
+    std::map<int, InputSignal> inputs;
+    for (const int rate : rates)
     {
-        complain ("--cycles must be 1 .. 1000, --seconds 0 .. 60");
-        return exitUsage;
-    }
-    for (const double block : blocks)
-        if (block != std::floor (block))
+        juce::String error;
+        if (! inputs[rate].parse (args.get ("input"), rate, error))
         {
-            complain ("--blocks takes whole numbers");
+            complain (error);
             return exitUsage;
         }
-
-    // A file is resampled to the first rate.
-    InputSignal input;
-    juce::String error;
-    if (! input.parse (args.get ("input", "noise"), rates.front(), error))
-    {
-        complain (error);
-        return exitUsage;
     }
 
-    int prepares = 0, blocksRendered = 0, created = 0;
-    SampleStats worst;
-
-    auto renderOnce = [&] (HostedPlugin& plugin, double rate, int block, bool prepare)
+    int prepares = 0, renders = 0, failed = 0, created = 0;
+    auto renderOnce = [&] (HostedPlugin& plugin, int cycle, int rate, int block, bool release, const char* kind)
     {
+        // Each render walks on to the next program.
+        const int program = renders++ % juce::jmax (1, plugin.processor().getNumPrograms());
+        plugin.processor().setCurrentProgram (program);
         RenderSettings s;
         s.sampleRate = rate;
         s.blockSize = block;
         s.seconds = seconds;
-        Renderer renderer (plugin.processor(), s, input, { Note { 60, 100, 0.0, seconds * 0.5 } });
-        if (prepare)
-        {
-            renderer.prepare();
-            ++prepares;
-        }
-        const auto stats = SampleStats::of (renderer.run());
-        blocksRendered += renderer.blocksRendered();
-        worst.nan += stats.nan;
-        worst.inf += stats.inf;
-        worst.subnormal += stats.subnormal;
-        worst.peak = juce::jmax (worst.peak, stats.peak);
+        ++prepares;
+        const auto key = "lifecycle.cycle" + juce::String (cycle + 1) + kind + "." + juce::String (rate) + "." + juce::String (block)
+                         + ".program" + juce::String (program);
+        failed += renderChecked (plugin, s, inputs[rate], key, release) ? 0 : 1;
     };
 
     for (int cycle = 0; cycle < cycles; ++cycle)
     {
-        auto plugin = loadPlugin (args, rates.front(), (int) blocks.front());
+        auto plugin = setup.open (args);
         if (plugin == nullptr)
-            return exitLoadFailed;
+            return exitFailed;
         ++created;
 
-        for (size_t r = 0; r < rates.size(); ++r)
-            for (size_t b = 0; b < blocks.size(); ++b)
-            {
-                renderOnce (*plugin, rates[r], (int) blocks[b], true);
-                plugin->processor().releaseResources();
-            }
+        for (const int rate : rates)
+            for (const int block : blocks)
+                renderOnce (*plugin, cycle, rate, block, true, "");
 
         // A new rate without releaseResources in between, as some hosts do.
         for (size_t r = 0; r < rates.size(); ++r)
-            renderOnce (*plugin, rates[(r + (size_t) cycle) % rates.size()], (int) blocks[r % blocks.size()], true);
+            renderOnce (*plugin, cycle, rates[(r + (size_t) cycle) % rates.size()], blocks[r % blocks.size()], false, ".again");
         plugin->processor().releaseResources();
         plugin.reset();
         pumpMessages (5);
@@ -102,9 +84,9 @@ int runLifecycle (const CommandLine& args)
     report ("lifecycle.cycles", cycles);
     report ("lifecycle.instances", created);
     report ("lifecycle.prepares", prepares);
-    report ("lifecycle.blocks", blocksRendered);
-    worst.report ("output");
-    report ("result", juce::String (worst.clean() ? "pass" : "fail"));
-    return worst.clean() ? exitOk : exitFailed;
+    report ("lifecycle.renders", renders);
+    report ("lifecycle.failed_renders", failed);
+    report ("result", juce::String (failed == 0 ? "pass" : "fail"));
+    return failed == 0 ? exitOk : exitFailed;
 }
 } // namespace jhost

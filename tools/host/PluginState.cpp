@@ -1,12 +1,13 @@
 #include "PluginState.h"
 
+#include "CommandLine.h"
+
+#include <cmath>
+
 namespace jhost
 {
 namespace
 {
-const char* const hostRoot = "VST3PluginState";
-const char* const componentChild = "IComponent";
-
 std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& blob)
 {
     return juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
@@ -16,8 +17,8 @@ std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& blob)
 juce::MemoryBlock componentStateOf (const juce::MemoryBlock& hostState)
 {
     juce::MemoryBlock component;
-    if (auto xml = xmlOf (hostState); xml != nullptr && xml->hasTagName (hostRoot))
-        if (auto* child = xml->getChildByName (componentChild))
+    if (auto xml = xmlOf (hostState); xml != nullptr && xml->hasTagName (hostStateRoot))
+        if (auto* child = xml->getChildByName (componentStateChild))
             component.fromBase64Encoding (child->getAllSubText());
     return component;
 }
@@ -39,13 +40,35 @@ std::map<juce::String, juce::String> parameterValuesOf (const juce::ValueTree& p
     return values;
 }
 
+bool sameStateValue (const juce::String& a, const juce::String& b)
+{
+    if (a == b)
+        return true;
+    double x = 0.0, y = 0.0;
+    return parseNumber (a, x) && parseNumber (b, y) && std::abs (x - y) <= 1.0e-5 * juce::jmax (1.0, std::abs (x));
+}
+
+juce::StringArray valuesNotHeld (const juce::ValueTree& expected, const juce::ValueTree& actual)
+{
+    const auto held = parameterValuesOf (actual);
+    juce::StringArray missing;
+    for (const auto& [id, value] : parameterValuesOf (expected))
+    {
+        const auto it = held.find (id);
+        const auto got = it != held.end() ? it->second : juce::String ("(missing)");
+        if (it == held.end() || ! sameStateValue (value, got))
+            missing.add (id + ": " + value + " -> " + got);
+    }
+    return missing;
+}
+
 juce::MemoryBlock hostStateFromFileData (const juce::MemoryBlock& fileData)
 {
-    if (auto xml = xmlOf (fileData); xml != nullptr && xml->hasTagName (hostRoot))
+    if (auto xml = xmlOf (fileData); xml != nullptr && xml->hasTagName (hostStateRoot))
         return fileData;
 
-    juce::XmlElement state (hostRoot);
-    state.createNewChildElement (componentChild)->addTextElement (fileData.toBase64Encoding());
+    juce::XmlElement state (hostStateRoot);
+    state.createNewChildElement (componentStateChild)->addTextElement (fileData.toBase64Encoding());
     juce::MemoryBlock wrapped;
     juce::AudioProcessor::copyXmlToBinary (state, wrapped);
     return wrapped;
@@ -69,7 +92,7 @@ namespace
 juce::MemoryBlock withSamplePath (const juce::MemoryBlock& hostState, const juce::String& path)
 {
     auto host = xmlOf (hostState);
-    auto* child = host != nullptr && host->hasTagName (hostRoot) ? host->getChildByName (componentChild) : nullptr;
+    auto* child = host != nullptr && host->hasTagName (hostStateRoot) ? host->getChildByName (componentStateChild) : nullptr;
     const auto component = componentStateOf (hostState);
     auto tree = xmlOf (component);
     if (child == nullptr || tree == nullptr || component.getSize() < 8)

@@ -47,38 +47,6 @@ bool resolveAutomation (const HostedPlugin& plugin, std::vector<Automation>& aut
     return true;
 }
 
-/** Why a render is silent, when the plug-in's own state tells: the Sample source with no sample
-    or no note, or a source that waits for notes. Empty when nothing explains it. */
-juce::String silenceReason (HostedPlugin& plugin, const std::vector<Note>& notes)
-{
-    const auto state = saveState (plugin.processor());
-    const auto values = parameterValuesOf (pluginTreeOf (state));
-    auto on = [&values] (const char* id)
-    {
-        const auto it = values.find (id);
-        return it != values.end() && it->second.getDoubleValue() >= 0.5;
-    };
-    if (values.find ("source") == values.end())
-        return {};
-
-    const bool live = on ("source"), manual = on ("manual"), freeRun = on ("freerun");
-    if (! live)
-    {
-        const auto path = samplePathOf (state);
-        if (path.isEmpty())
-            return "the source is Sample and no sample is named (--sample FILE)";
-        if (! juce::File::isAbsolutePath (path) || ! juce::File (path).existsAsFile())
-            return "the source is Sample and its file is missing: " + path;
-        if (notes.empty() && (manual || ! freeRun))
-            return manual ? "the source is Sample, Manual is on and no note plays (--note)"
-                          : "the source is Sample and no note plays (--note, or --param freerun=on)";
-    }
-    else if (manual && notes.empty())
-    {
-        return "Manual is on and no note plays (--note)";
-    }
-    return {};
-}
 } // namespace
 
 int runRender (const CommandLine& args)
@@ -88,20 +56,15 @@ int runRender (const CommandLine& args)
     std::vector<Note> notes;
     std::vector<Automation> automation;
     SetupSteps setup;
-    juce::File outFile;
+    settings.seconds = args.getDouble ("seconds");
+    const auto outFile = args.outputFile ("out");
     if (! renderSettingsFrom (args, settings) || ! notesFrom (args, notes)
-        || ! automationFrom (args, settings.sampleRate, automation) || ! setup.read (args)
-        || ! outputFileFrom (args, "out", outFile))
+        || ! automationFrom (args, settings.sampleRate, automation) || ! setup.read (args))
         return exitUsage;
-    if (settings.processInputChannels > 0 && ! notes.empty())
-    {
-        complain ("--note is not sent with --vst3-input-channels");
-        return exitUsage;
-    }
 
     InputSignal input;
     juce::String error;
-    if (! input.parse (args.get ("input", "silence"), settings.sampleRate, error))
+    if (! input.parse (args.get ("input"), settings.sampleRate, error))
     {
         complain (error);
         return exitUsage;
@@ -134,7 +97,11 @@ int runRender (const CommandLine& args)
         return exitFailed;
     }
 
-    setup.apply (*plugin);
+    if (! setup.apply (*plugin))
+    {
+        report ("result", "fail");
+        return exitFailed;
+    }
     if (input.resampledFrom() > 0.0)
         report ("setup.input_resampled", formatNumber (input.resampledFrom()) + " -> " + formatNumber (settings.sampleRate));
 
@@ -200,10 +167,7 @@ int runRender (const CommandLine& args)
         SampleStats::of (output, ch).report ("output.ch" + juce::String (ch));
 
     // Silence can be the right answer; the report says so, and why when the state tells.
-    report ("output.silent", stats.silent() ? 1 : 0);
-    if (stats.silent())
-        if (const auto why = silenceReason (*plugin, notes); why.isNotEmpty())
-            report ("output.silent_reason", why);
+    reportSilence (*plugin, stats, notes);
 
     if (outFile != juce::File())
     {

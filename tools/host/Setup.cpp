@@ -1,12 +1,13 @@
 #include "Setup.h"
 
+#include "PluginState.h"
 #include "Report.h"
 
 namespace jhost
 {
 juce::File bundleFrom (const CommandLine& args)
 {
-    const auto path = args.get ("plugin", JOSTREL_HOST_DEFAULT_BUNDLE);
+    const auto path = args.has ("plugin") ? args.get ("plugin") : juce::String (JOSTREL_HOST_DEFAULT_BUNDLE);
     return juce::File::getCurrentWorkingDirectory().getChildFile (path);
 }
 
@@ -21,35 +22,24 @@ std::unique_ptr<HostedPlugin> loadPlugin (const CommandLine& args, double sample
 
 bool renderSettingsFrom (const CommandLine& args, RenderSettings& s)
 {
-    s.sampleRate = args.getDouble ("rate", s.sampleRate);
-    s.blockSize = args.getInt ("block", s.blockSize);
+    // The ranges are the option table's, checked with the command line.
+    s.sampleRate = args.getInt ("rate");
+    s.blockSize = args.getInt ("block");
     s.randomBlocks = args.has ("random-blocks");
-    s.seed = args.getInt ("seed", (int) s.seed);
-    s.seconds = args.getDouble ("seconds", s.seconds);
-    s.bpm = args.getDouble ("tempo", s.bpm);
+    s.seed = args.getInt ("seed");
+    s.bpm = args.getDouble ("tempo");
     s.tempo = ! args.has ("no-tempo");
     s.position = ! args.has ("no-position");
     s.playing = ! args.has ("stopped");
-    s.startPpq = args.getDouble ("ppq", s.startPpq);
-    s.inputChannels = args.getInt ("in-channels", s.inputChannels);
-    s.outputChannels = args.getInt ("out-channels", s.outputChannels);
-    s.inputSeconds = args.getDouble ("input-seconds", s.inputSeconds);
-    s.processInputChannels = args.getInt ("vst3-input-channels", s.processInputChannels);
-
-    if (! (s.sampleRate >= 1000.0 && s.sampleRate <= 768000.0))
-        return fail ("--rate must be 1000 .. 768000");
-    if (s.blockSize < 1 || s.blockSize > 65536)
-        return fail ("--block must be 1 .. 65536");
-    if (! (s.seconds >= 0.0 && s.seconds <= 3600.0))
-        return fail ("--seconds must be 0 .. 3600");
-    if (! (s.bpm >= 1.0 && s.bpm <= 999.0))
-        return fail ("--tempo must be 1 .. 999");
-    if (args.has ("input-seconds") && ! (s.inputSeconds >= 0.0 && s.inputSeconds <= 3600.0))
-        return fail ("--input-seconds must be 0 .. 3600");
-    if (s.inputChannels < 0 || s.inputChannels > 8 || s.outputChannels < 1 || s.outputChannels > 8)
-        return fail ("--in-channels must be 0 .. 8, --out-channels 1 .. 8");
-    if (args.has ("vst3-input-channels") && (s.processInputChannels < 1 || s.processInputChannels > 8))
-        return fail ("--vst3-input-channels must be 1 .. 8");
+    s.startPpq = args.getDouble ("ppq");
+    s.inputChannels = args.getInt ("in-channels");
+    s.outputChannels = args.getInt ("out-channels");
+    if (args.has ("input-seconds"))
+        s.inputSeconds = args.getDouble ("input-seconds");
+    if (args.has ("vst3-input-channels"))
+        s.processInputChannels = args.getInt ("vst3-input-channels");
+    if (s.inputChannels == 0 && args.has ("input"))
+        return fail ("--input feeds no channel with --in-channels 0");
     return true;
 }
 
@@ -65,17 +55,45 @@ bool notesFrom (const CommandLine& args, std::vector<Note>& notes)
     }
     return true;
 }
-
-bool outputFileFrom (const CommandLine& args, const juce::String& option, juce::File& file)
+/** Why a render is silent, when the plug-in's own state tells: the Sample source with no sample
+    or no note, or a source that waits for notes. Empty when nothing explains it. */
+juce::String silenceReason (HostedPlugin& plugin, const std::vector<Note>& notes)
 {
-    file = juce::File();
-    if (! args.has (option))
-        return true;
-    file = juce::File::getCurrentWorkingDirectory().getChildFile (args.get (option));
-    if (file.isDirectory())
-        return fail ("--" + option + " names a folder: " + file.getFullPathName());
-    if (! file.getParentDirectory().isDirectory())
-        return fail ("--" + option + ": no folder " + file.getParentDirectory().getFullPathName());
-    return true;
+    const auto state = saveState (plugin.processor());
+    const auto values = parameterValuesOf (pluginTreeOf (state));
+    auto on = [&values] (const char* id)
+    {
+        const auto it = values.find (id);
+        return it != values.end() && it->second.getDoubleValue() >= 0.5;
+    };
+    if (values.find ("source") == values.end())
+        return {};
+
+    const bool live = on ("source"), manual = on ("manual"), freeRun = on ("freerun");
+    if (! live)
+    {
+        const auto path = samplePathOf (state);
+        if (path.isEmpty())
+            return "the source is Sample and no sample is named (--sample FILE)";
+        if (! juce::File::isAbsolutePath (path) || ! juce::File (path).existsAsFile())
+            return "the source is Sample and its file is missing: " + path;
+        if (notes.empty() && (manual || ! freeRun))
+            return manual ? "the source is Sample, Manual is on and no note plays (--note)"
+                          : "the source is Sample and no note plays (--note, or --param freerun=on)";
+    }
+    else if (manual && notes.empty())
+    {
+        return "Manual is on and no note plays (--note)";
+    }
+    return {};
+}
+
+bool reportSilence (HostedPlugin& plugin, const SampleStats& stats, const std::vector<Note>& notes)
+{
+    report ("output.silent", stats.silent() ? 1 : 0);
+    if (stats.silent())
+        if (const auto why = silenceReason (plugin, notes); why.isNotEmpty())
+            report ("output.silent_reason", why);
+    return stats.silent();
 }
 } // namespace jhost

@@ -24,9 +24,7 @@ bool SetupSteps::read (const CommandLine& args)
 {
     steps.clear();
     hasSettle = args.has ("settle");
-    settleSeconds = args.getDouble ("settle", 0.0);
-    if (hasSettle && ! (settleSeconds >= 0.0 && settleSeconds <= 600.0))
-        return fail ("--settle must be 0 .. 600");
+    settleSeconds = args.getDouble ("settle");
 
     for (const auto& [option, value] : args.inOrder ({ "state", "program", "param", "sample" }))
     {
@@ -36,12 +34,9 @@ bool SetupSteps::read (const CommandLine& args)
         {
             step.kind = Step::Kind::state;
             step.file = fileFrom (value);
-            juce::MemoryBlock data;
-            if (! step.file.existsAsFile())
-                return fail ("--state: no such file: " + step.file.getFullPathName());
-            if (step.file.getSize() > 0 && ! step.file.loadFileAsData (data))
-                return fail ("--state: cannot read " + step.file.getFullPathName());
-            step.state = hostStateFromFileData (data);
+            juce::String error;
+            if (! StateFile::read (step.file, step.state, error))
+                return fail ("--state: " + error);
         }
         else if (option == "program")
         {
@@ -87,6 +82,10 @@ bool SetupSteps::resolve (const HostedPlugin& plugin)
         {
             return fail ("--sample: the plug-in's state holds no tree to name a sample in");
         }
+        else if (step.kind == Step::Kind::state && ! checkStateKind (plugin, step.state))
+        {
+            return false;
+        }
     }
     return true;
 }
@@ -99,7 +98,37 @@ bool SetupSteps::changesValuesBehindTheHost() const
     return false;
 }
 
-void SetupSteps::apply (HostedPlugin& plugin) const
+bool restoreState (juce::AudioPluginInstance& instance, const StateFile& state, const juce::String& key)
+{
+    instance.setStateInformation (state.hostState.getData(), (int) state.hostState.getSize());
+    const auto values = parameterValuesOf (state.tree);
+    const auto notHeld = valuesNotHeld (state.tree, pluginTreeOf (saveState (instance)));
+    const auto reportKey = key.isNotEmpty() || notHeld.isEmpty() ? key : juce::String ("setup.state");
+    if (reportKey.isNotEmpty())
+    {
+        report (reportKey, state.file.getFullPathName());
+        report (reportKey + "_form", state.form());
+        report (reportKey + "_restored", juce::String ((int) values.size() - notHeld.size()) + " of " + juce::String ((int) values.size()));
+    }
+    for (const auto& line : notHeld)
+        report (reportKey + "_not_restored", line);
+    if (notHeld.isEmpty())
+        return true;
+    return fail ("the plug-in did not restore " + juce::String (notHeld.size()) + " of the " + juce::String ((int) values.size())
+                 + " values of " + state.file.getFullPathName() + " (" + reportKey + "_not_restored)");
+}
+
+bool checkStateKind (const HostedPlugin& plugin, const StateFile& state)
+{
+    const auto own = pluginTreeOf (saveState (plugin.processor()));
+    // Plug-ins read their root's name ignoring case, as JUCE's parameter tree does.
+    if (! own.isValid() || own.getType().toString().equalsIgnoreCase (state.tree.getType().toString()))
+        return true;
+    return fail ("--state: " + state.file.getFullPathName() + " holds a \"" + state.tree.getType().toString()
+                 + "\" state; the plug-in's is \"" + own.getType().toString() + "\"");
+}
+
+bool SetupSteps::apply (HostedPlugin& plugin) const
 {
     auto& processor = plugin.processor();
     for (const auto& step : steps)
@@ -107,8 +136,8 @@ void SetupSteps::apply (HostedPlugin& plugin) const
         switch (step.kind)
         {
             case Step::Kind::state:
-                processor.setStateInformation (step.state.getData(), (int) step.state.getSize());
-                report ("setup.state", step.file.getFullPathName());
+                if (! restoreState (processor, step.state, "setup.state"))
+                    return false;
                 break;
             case Step::Kind::program:
                 processor.setCurrentProgram (step.program);
@@ -125,6 +154,7 @@ void SetupSteps::apply (HostedPlugin& plugin) const
                 break;
         }
     }
+    return true;
 }
 
 double SetupSteps::sampleWait (HostedPlugin& plugin)

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "HostedPlugin.h"
+#include "StateFile.h"
 
 namespace jhost
 {
@@ -12,14 +13,16 @@ namespace jhost
 class SetupSteps
 {
 public:
-    /** Reads the state files and checks the samples and the form of the assignments. */
+    /** Reads and checks the state files, checks the samples and the form of the assignments. */
     bool read (const CommandLine& args);
 
-    /** Finds every program and parameter and checks every value; changes nothing. */
+    /** Finds every program and parameter, checks every value and that each state is one of
+        the plug-in's kind; changes nothing. */
     bool resolve (const HostedPlugin& plugin);
 
-    /** Applies the steps in order and reports each (setup.*). */
-    void apply (HostedPlugin& plugin) const;
+    /** Applies the steps in order and reports each (setup.*). False, with what it did not take,
+        when the plug-in does not restore a state's values. */
+    bool apply (HostedPlugin& plugin) const;
 
     /** Runs the message loop for --settle seconds, or, without --settle, for defaultSeconds or
         as long as the sample that the plug-in names may take to decode, whichever is longer. */
@@ -40,7 +43,7 @@ private:
         Kind kind;
         juce::String text;               // as given
         juce::File file;                 // state, sample
-        juce::MemoryBlock state;         // state: the host state to restore
+        StateFile state;
         int program = -1;
         ParameterAssignment assignment;  // param
     };
@@ -52,4 +55,12 @@ private:
 
 /** How long a sample file of this many seconds may take the plug-in to decode in the background. */
 double sampleDecodeWait (double sampleSeconds);
+
+/** Restores a checked state into the instance and reports it under key (setup.state ...; nothing
+    when key is empty and it restores). False, with every value it did not take reported, when
+    the plug-in does not restore it. */
+bool restoreState (juce::AudioPluginInstance& instance, const StateFile& state, const juce::String& key);
+
+/** The tree a fresh instance's state holds, for the check that a state file is of its kind. */
+bool checkStateKind (const HostedPlugin& plugin, const StateFile& state);
 } // namespace jhost

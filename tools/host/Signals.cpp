@@ -1,6 +1,7 @@
 #include "Signals.h"
 
 #include "CommandLine.h"
+#include "OutputFile.h"
 #include "Report.h"
 #include "Resampler.h"
 
@@ -187,56 +188,137 @@ void SampleStats::report (const juce::String& prefix) const
     jhost::report (prefix + ".subnormal", subnormal);
 }
 
+namespace
+{
+/** Writes through to another stream that it does not own: a format writer deletes its stream. */
+class BorrowedStream : public juce::OutputStream
+{
+public:
+    explicit BorrowedStream (juce::OutputStream& s) : target (s) {}
+    void flush() override { target.flush(); }
+    bool setPosition (juce::int64 position) override { return target.setPosition (position); }
+    juce::int64 getPosition() override { return target.getPosition(); }
+    bool write (const void* data, size_t bytes) override { return target.write (data, bytes); }
+
+private:
+    juce::OutputStream& target;
+};
+} // namespace
+
 bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate, juce::String& error)
 {
-    file.deleteFile();
-    auto stream = file.createOutputStream();
-    if (stream == nullptr)
+    return writeWhole (file, [&] (juce::OutputStream& stream)
     {
-        error = "cannot write " + file.getFullPathName();
-        return false;
-    }
-
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (stream.get(), sampleRate, (unsigned int) buffer.getNumChannels(), 32, {}, 0));
-    if (writer == nullptr)
-    {
-        error = "cannot make a WAV writer for " + file.getFullPathName();
-        return false;
-    }
-    stream.release(); // the writer owns it now
-
-    if (! writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples()))
-    {
-        error = "writing failed: " + file.getFullPathName();
-        return false;
-    }
-    return true;
+        juce::WavAudioFormat wav;
+        auto borrowed = std::make_unique<BorrowedStream> (stream);
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (borrowed.get(), sampleRate, (unsigned int) buffer.getNumChannels(), 32, {}, 0));
+        if (writer == nullptr)
+            return false;
+        borrowed.release(); // the writer's now
+        // The writer completes the header as it goes, at the end of this write.
+        return writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+    }, error);
 }
 
-std::unique_ptr<juce::AudioFormatReader> openAudioFile (const juce::File& file, juce::String& error)
+namespace
+{
+/** A file's stream that remembers where its reader last moved to and whether a read found the
+    end: what a reader takes from the file, whatever its header claims. */
+class WatchedStream : public juce::InputStream
+{
+public:
+    explicit WatchedStream (std::unique_ptr<juce::InputStream> s) : source (std::move (s)) {}
+
+    juce::int64 getTotalLength() override { return source->getTotalLength(); }
+    juce::int64 getPosition() override { return source->getPosition(); }
+    bool isExhausted() override { return source->isExhausted(); }
+    bool setPosition (juce::int64 position) override
+    {
+        lastMove = position;
+        return source->setPosition (position);
+    }
+    int read (void* destination, int bytes) override
+    {
+        const int got = source->read (destination, bytes);
+        ranDry = ranDry || (bytes > 0 && got < bytes);
+        return got;
+    }
+
+    juce::int64 lastMove = -1;
+    bool ranDry = false;
+
+private:
+    std::unique_ptr<juce::InputStream> source;
+};
+
+struct OpenedFile
+{
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    WatchedStream* stream = nullptr; // the reader's
+};
+
+OpenedFile openWatched (const juce::File& file, juce::String& error)
 {
     if (! file.existsAsFile())
     {
         error = "no such file: " + file.getFullPathName();
-        return nullptr;
+        return {};
     }
 
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    if (reader == nullptr || reader->sampleRate <= 0.0 || reader->numChannels < 1)
+    OpenedFile opened;
+    for (int i = 0; i < formats.getNumKnownFormats() && opened.reader == nullptr; ++i)
+    {
+        auto* format = formats.getKnownFormat (i);
+        if (! format->canHandleFile (file))
+            continue;
+        auto in = file.createInputStream();
+        if (in == nullptr)
+            continue;
+        auto stream = std::make_unique<WatchedStream> (std::move (in));
+        // On success the reader owns the stream; on failure it is left to us.
+        opened.reader.reset (format->createReaderFor (stream.get(), false));
+        if (opened.reader != nullptr)
+            opened.stream = stream.release(); // the reader's now
+    }
+
+    if (opened.reader == nullptr || opened.reader->sampleRate <= 0.0 || opened.reader->numChannels < 1)
     {
         error = "not an audio file that can be read: " + file.getFullPathName();
-        return nullptr;
+        return {};
     }
-    if (reader->lengthInSamples <= 0)
+    if (opened.reader->lengthInSamples <= 0)
     {
         error = "the file holds no audio: " + file.getFullPathName();
-        return nullptr;
+        return {};
     }
-    return reader;
+    return opened;
+}
+
+/** The frames an uncompressed file holds past the point its reader reads frame 0 from; the
+    claimed length for any other kind (its decoder finds the end itself). */
+juce::int64 framesHeld (const OpenedFile& opened)
+{
+    auto& reader = *opened.reader;
+    const auto bytesPerFrame = (juce::int64) reader.numChannels * (juce::int64) (reader.bitsPerSample / 8);
+    const bool uncompressed = reader.getFormatName() == "WAV file" || reader.getFormatName() == "AIFF file";
+    if (! uncompressed || bytesPerFrame <= 0)
+        return reader.lengthInSamples;
+
+    juce::AudioBuffer<float> first ((int) reader.numChannels, 1);
+    reader.read (&first, 0, 1, 0, true, true);
+    const auto dataStart = opened.stream->lastMove;
+    if (dataStart < 0)
+        return reader.lengthInSamples;
+    return juce::jmax<juce::int64> (0, (opened.stream->getTotalLength() - dataStart) / bytesPerFrame);
+}
+} // namespace
+
+std::unique_ptr<juce::AudioFormatReader> openAudioFile (const juce::File& file, juce::String& error)
+{
+    return std::move (openWatched (file, error).reader);
 }
 
 bool audioFileSeconds (const juce::File& file, double& seconds, juce::String& error)
@@ -250,14 +332,47 @@ bool audioFileSeconds (const juce::File& file, double& seconds, juce::String& er
 
 bool readAudioFile (const juce::File& file, juce::AudioBuffer<float>& buffer, double& sampleRate, juce::String& error)
 {
-    const auto reader = openAudioFile (file, error);
-    if (reader == nullptr)
+    const auto opened = openWatched (file, error);
+    if (opened.reader == nullptr)
         return false;
+    auto& reader = *opened.reader;
 
-    const auto length = (int) juce::jmin<juce::int64> (reader->lengthInSamples, 1 << 26);
-    buffer.setSize ((int) reader->numChannels, length);
-    reader->read (&buffer, 0, length, 0, true, true);
-    sampleRate = reader->sampleRate;
+    // What the file holds, not what its header claims: an uncompressed file as far as its bytes
+    // go; any other read in chunks until its decoder runs dry, its silence after that cut off.
+    const auto length = (int) juce::jmin (reader.lengthInSamples, framesHeld (opened), (juce::int64) 1 << 26);
+    if (length <= 0)
+    {
+        error = "the file holds no audio: " + file.getFullPathName();
+        return false;
+    }
+    buffer.setSize ((int) reader.numChannels, length);
+    buffer.clear();
+    constexpr int chunk = 1 << 16;
+    int done = 0, dryFrom = -1;
+    opened.stream->ranDry = false;
+    while (done < length && (dryFrom < 0 || done < dryFrom + 2 * chunk))
+    {
+        const int n = juce::jmin (chunk, length - done);
+        reader.read (&buffer, done, n, done, true, true);
+        if (dryFrom < 0 && opened.stream->ranDry)
+            dryFrom = done;
+        done += n;
+    }
+    if (dryFrom >= 0 && done < length)
+    {
+        auto end = done;
+        auto silentAt = [&buffer] (int i)
+        {
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                if (buffer.getSample (ch, i) != 0.0f)
+                    return false;
+            return true;
+        };
+        while (end > dryFrom && silentAt (end - 1))
+            --end;
+        buffer.setSize (buffer.getNumChannels(), juce::jmax (1, end), true);
+    }
+    sampleRate = reader.sampleRate;
     return true;
 }
 } // namespace jhost

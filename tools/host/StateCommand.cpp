@@ -1,6 +1,7 @@
 // state: save after the setup, restore into a fresh instance, compare every value, save again
 // and compare the two blobs byte for byte.
 #include "Commands.h"
+#include "OutputFile.h"
 #include "PluginState.h"
 #include "Report.h"
 #include "Setup.h"
@@ -14,11 +15,9 @@ bool writeFile (const juce::File& file, const juce::String& option, const juce::
 {
     if (file == juce::File())
         return true;
-    if (! file.replaceWithData (data.getData(), data.getSize()))
-    {
-        complain ("cannot write " + file.getFullPathName());
-        return false;
-    }
+    juce::String error;
+    if (! writeWhole (file, [&data] (juce::OutputStream& out) { return out.write (data.getData(), data.getSize()); }, error))
+        return fail (error);
     report ("state." + option, file.getFullPathName());
     return true;
 }
@@ -27,15 +26,19 @@ bool writeFile (const juce::File& file, const juce::String& option, const juce::
 int runState (const CommandLine& args)
 {
     SetupSteps setup;
-    juce::File out, pluginOut;
-    if (! setup.read (args) || ! outputFileFrom (args, "out", out) || ! outputFileFrom (args, "plugin-out", pluginOut))
+    const auto out = args.outputFile ("out"), pluginOut = args.outputFile ("plugin-out");
+    if (! setup.read (args))
         return exitUsage;
     auto first = loadPlugin (args);
     if (first == nullptr)
         return exitLoadFailed;
     if (! setup.resolve (*first))
         return exitUsage;
-    setup.apply (*first);
+    if (! setup.apply (*first))
+    {
+        report ("result", "fail");
+        return exitFailed;
+    }
     setup.settle (*first, 0.1);
 
     const auto saved = saveState (first->processor());

@@ -1,4 +1,5 @@
 // validate: the sequences that professional plug-in validators run.
+#include "Checks.h"
 #include "Commands.h"
 #include "PluginState.h"
 #include "Report.h"
@@ -14,7 +15,7 @@ namespace jhost
 {
 namespace
 {
-const double validatorRates[] = { 44100.0, 48000.0, 96000.0 };
+const double validatorRates[] = { 44100.0, 48000.0, 88200.0, 96000.0 };
 const int validatorBlocks[] = { 64, 128, 256, 512, 1024 };
 
 struct Context
@@ -22,71 +23,20 @@ struct Context
     const CommandLine& args;
     double seconds;
     int instances;
+    InstanceSetup& setup;
+
+    /** A new instance with the state and a sample: see InstanceSetup. */
+    std::unique_ptr<HostedPlugin> open() const { return setup.open (args); }
 };
 
-std::vector<Note> someNotes (double seconds)
-{
-    return { { 60, 100, 0.0, seconds * 0.5 }, { 67, 80, seconds * 0.25, seconds * 0.5 }, { 48, 127, seconds * 0.5, seconds } };
-}
-
-/** Renders one configuration on the message thread; reports it and returns whether the output is
-    clean and, where soundWanted, not silent. */
-bool renderClean (HostedPlugin& plugin, const RenderSettings& s, const juce::String& key, bool soundWanted = false)
+/** A render of s with noise for input, which must be clean and sound: see renderChecked. */
+bool renderWithNoise (HostedPlugin& plugin, const RenderSettings& s, const juce::String& key, bool release = true)
 {
     InputSignal input;
     juce::String error;
     input.parse ("noise:-12", s.sampleRate, error);
-    Renderer renderer (plugin.processor(), s, input, someNotes (s.seconds));
-    renderer.prepare();
-    const auto stats = SampleStats::of (renderer.run());
-    plugin.processor().releaseResources();
-
-    const bool silentFail = soundWanted && stats.silent();
-    const char* verdict = ! stats.clean() ? "dirty" : (silentFail ? "silent" : "clean");
-    report (key, juce::String (verdict) + " nan " + juce::String (stats.nan) + " inf " + juce::String (stats.inf)
-                     + " subnormal " + juce::String (stats.subnormal) + " peak " + formatNumber (stats.peak));
-    return stats.clean() && ! silentFail;
+    return renderChecked (plugin, s, input, key, release);
 }
-
-/** A stereo sample file for the programs that play one, in a folder of its own that goes with it. */
-class ValidationSample
-{
-public:
-    ValidationSample()
-    {
-        folder.createDirectory();
-        // Two tones a fifth apart, one a side, so that every stage has something to change.
-        juce::AudioBuffer<float> tone (2, (int) (seconds * rate));
-        for (int i = 0; i < tone.getNumSamples(); ++i)
-        {
-            const double t = (double) i / rate;
-            tone.setSample (0, i, (float) (0.4 * std::sin (juce::MathConstants<double>::twoPi * 220.0 * t)));
-            tone.setSample (1, i, (float) (0.4 * std::sin (juce::MathConstants<double>::twoPi * 330.0 * t)));
-        }
-        juce::String error;
-        written = writeWav (file, tone, rate, error);
-    }
-
-    ~ValidationSample() { folder.deleteRecursively(); }
-
-    /** Names the file in the plug-in's state and waits for the plug-in to decode it. */
-    bool nameIn (HostedPlugin& plugin) const
-    {
-        if (! written)
-            return fail ("cannot write the validation sample " + file.getFullPathName());
-        if (! restoreNamingSample (plugin.processor(), file.getFullPathName()))
-            return fail ("the plug-in's state holds no tree to name a sample in");
-        pumpMessages ((int) (sampleDecodeWait (seconds) * 1000.0));
-        report ("validate.sample", file.getFullPathName());
-        return true;
-    }
-
-private:
-    static constexpr double rate = 48000.0, seconds = 2.0;
-    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("jostrel-validate", "");
-    const juce::File file = folder.getChildFile ("two tones.wav");
-    bool written = false;
-};
 
 /** The plug-in's parameters by their ids, as the host sees them. */
 std::vector<std::pair<juce::String, juce::AudioProcessorParameter*>> parametersById (HostedPlugin& plugin)
@@ -130,11 +80,8 @@ void randomise (const std::vector<juce::AudioProcessorParameter*>& params, juce:
     that play one and notes for those that wait for them: each render must make sound. */
 bool checkRates (const Context& c)
 {
-    auto plugin = loadPlugin (c.args);
+    auto plugin = c.open();
     if (plugin == nullptr)
-        return false;
-    const ValidationSample sample;
-    if (! sample.nameIn (*plugin))
         return false;
 
     bool ok = true;
@@ -148,8 +95,8 @@ bool checkRates (const Context& c)
             s.sampleRate = rate;
             s.blockSize = block;
             s.seconds = c.seconds;
-            ok = renderClean (*plugin, s, "validate.rates." + juce::String ((int) rate) + "." + juce::String (block) + ".program"
-                                              + juce::String (program), true)
+            ok = renderWithNoise (*plugin, s, "validate.rates." + juce::String ((int) rate) + "." + juce::String (block) + ".program"
+                                                  + juce::String (program))
                  && ok;
         }
     return ok;
@@ -157,7 +104,7 @@ bool checkRates (const Context& c)
 
 bool checkRandomBlocks (const Context& c)
 {
-    auto plugin = loadPlugin (c.args);
+    auto plugin = c.open();
     if (plugin == nullptr)
         return false;
 
@@ -173,42 +120,30 @@ bool checkRandomBlocks (const Context& c)
             s.randomBlocks = true;
             s.seed = program * 7919 + (int) rate;
             s.seconds = c.seconds;
-            ok = renderClean (*plugin, s, "validate.random." + juce::String ((int) rate) + ".program" + juce::String (program)) && ok;
+            ok = renderWithNoise (*plugin, s, "validate.random." + juce::String ((int) rate) + ".program" + juce::String (program)) && ok;
         }
     return ok;
 }
 
 bool checkReprepare (const Context& c)
 {
-    auto plugin = loadPlugin (c.args);
+    auto plugin = c.open();
     if (plugin == nullptr)
         return false;
 
-    InputSignal input;
-    juce::String error;
-    input.parse ("sine:220:-6", 44100.0, error);
-
     // prepareToPlay again at a new rate and block size without releaseResources in between.
     const std::pair<double, int> steps[] = { { 44100.0, 512 }, { 96000.0, 256 }, { 48000.0, 1024 }, { 48000.0, 64 } };
-    SampleStats total;
+    bool ok = true;
     for (const auto& [rate, block] : steps)
     {
         RenderSettings s;
         s.sampleRate = rate;
         s.blockSize = block;
         s.seconds = c.seconds * 0.5;
-        Renderer renderer (plugin->processor(), s, input, someNotes (s.seconds));
-        renderer.prepare();
-        const auto stats = SampleStats::of (renderer.run());
-        total.nan += stats.nan;
-        total.inf += stats.inf;
-        total.subnormal += stats.subnormal;
+        ok = renderWithNoise (*plugin, s, "validate.reprepare." + juce::String ((int) rate) + "." + juce::String (block), false) && ok;
     }
     plugin->processor().releaseResources();
-    report ("validate.reprepare.nan", total.nan);
-    report ("validate.reprepare.inf", total.inf);
-    report ("validate.reprepare.subnormal", total.subnormal);
-    return total.clean();
+    return ok;
 }
 
 /** The message thread edits parameters and changes programs while the audio thread renders and
@@ -217,7 +152,7 @@ bool checkReprepare (const Context& c)
     the check fails unless edits and program changes overlapped. */
 bool checkThreads (const Context& c)
 {
-    auto plugin = loadPlugin (c.args);
+    auto plugin = c.open();
     if (plugin == nullptr)
         return false;
 
@@ -309,13 +244,15 @@ bool checkThreads (const Context& c)
     report ("validate.threads.overlapped_program_changes", overlappedChanges);
     report ("validate.threads.blocks", renderer.blocksRendered());
     stats.report ("validate.threads.output");
+    report ("validate.threads.output.silent", stats.silent() ? 1 : 0);
     const bool programsOverlapped = plugin->processor().getNumPrograms() <= 1 || overlappedChanges > 0;
-    return stats.clean() && audioEdits > 0 && overlappedEdits > 0 && programsOverlapped;
+    return stats.clean() && ! stats.silent() && renderer.blocksRendered() > 0 && audioEdits > 0 && overlappedEdits > 0
+           && programsOverlapped;
 }
 
 bool checkState (const Context& c)
 {
-    auto plugin = loadPlugin (c.args);
+    auto plugin = c.open();
     if (plugin == nullptr)
         return false;
 
@@ -394,7 +331,7 @@ float insideStep (const juce::AudioProcessorParameter& p, int index, juce::Rando
     saved step. */
 bool checkRestore (const Context& c)
 {
-    auto plugin = loadPlugin (c.args);
+    auto plugin = c.open();
     if (plugin == nullptr)
         return false;
 
@@ -456,48 +393,54 @@ bool checkRestore (const Context& c)
     return ! params.empty() && stepped > 0 && mismatches == 0;
 }
 
+/** Many instances one after another, then some alive together, processing in turn and
+    destroyed in creation order; each plays another program and must sound. */
 bool checkInstances (const Context& c)
 {
     bool ok = true;
     RenderSettings s;
     s.seconds = 0.05;
     s.blockSize = 256;
+    int made = 0;
+    auto render = [&] (HostedPlugin& plugin, const juce::String& key)
+    {
+        const int program = made++ % juce::jmax (1, plugin.processor().getNumPrograms());
+        plugin.processor().setCurrentProgram (program);
+        return renderWithNoise (plugin, s, key + ".program" + juce::String (program));
+    };
 
     for (int i = 0; i < c.instances; ++i)
     {
-        auto plugin = loadPlugin (c.args);
+        auto plugin = c.open();
         if (plugin == nullptr)
             return false;
-        ok = renderClean (*plugin, s, "validate.instances.sequential." + juce::String (i)) && ok;
+        ok = render (*plugin, "validate.instances.sequential." + juce::String (i)) && ok;
     }
 
-    // Several alive at once, processing in turn, destroyed in creation order.
     std::vector<std::unique_ptr<HostedPlugin>> alive;
     for (int i = 0; i < juce::jmax (2, c.instances / 4); ++i)
     {
-        auto plugin = loadPlugin (c.args);
+        auto plugin = c.open();
         if (plugin == nullptr)
             return false;
         alive.push_back (std::move (plugin));
     }
     for (size_t i = 0; i < alive.size(); ++i)
-        ok = renderClean (*alive[i], s, "validate.instances.together." + juce::String ((int) i)) && ok;
+        ok = render (*alive[i], "validate.instances.together." + juce::String ((int) i)) && ok;
     alive.clear();
     pumpMessages (10);
 
-    report ("validate.instances.count", c.instances + juce::jmax (2, c.instances / 4));
+    report ("validate.instances.count", made);
     return ok;
 }
 } // namespace
 
 int runValidate (const CommandLine& args)
 {
-    const Context context { args, args.getDouble ("seconds", 1.0), args.getInt ("instances", 16) };
-    if (! (context.seconds > 0.0 && context.seconds <= 600.0) || context.instances < 1 || context.instances > 256)
-    {
-        complain ("--seconds must be above 0 and at most 600, --instances 1 .. 256");
+    InstanceSetup setup;
+    if (! setup.read (args))
         return exitUsage;
-    }
+    const Context context { args, args.getDouble ("seconds"), args.getInt ("instances"), setup };
 
     const std::vector<std::pair<const char*, bool (*) (const Context&)>> checks {
         { "rates", checkRates },   { "random", checkRandomBlocks }, { "reprepare", checkReprepare },
@@ -505,7 +448,7 @@ int runValidate (const CommandLine& args)
         { "instances", checkInstances },
     };
 
-    auto wanted = juce::StringArray::fromTokens (args.get ("checks", "all"), ",", "");
+    auto wanted = juce::StringArray::fromTokens (args.get ("checks"), ",", "");
     wanted.trim();
     for (const auto& name : wanted)
     {
