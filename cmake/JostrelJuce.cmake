@@ -45,6 +45,29 @@ endfunction()
 
 jostrel_add_juce_processors(jostrel_juce JUCE_VST3_CAN_REPLACE_VST2=0)
 
+# jostrel_add_vst3_effect (target <juce_add_plugin's names, codes and version>): a VST 3 effect
+# that takes MIDI, as juce_add_plugin makes it: <target> is its shared code, which links the
+# plug-in's JUCE through the code it is given, and <target>_VST3 the bundle. Both compile JUCE's
+# plug-in client modules.
+function(jostrel_add_vst3_effect target)
+    juce_add_plugin(${target}
+        ${ARGN}
+        FORMATS VST3
+        IS_SYNTH FALSE
+        NEEDS_MIDI_INPUT TRUE
+        NEEDS_MIDI_OUTPUT FALSE
+        IS_MIDI_EFFECT FALSE
+        VST3_CATEGORIES Fx
+        COPY_PLUGIN_AFTER_BUILD FALSE)
+    jostrel_no_unity(${target} ${target}_VST3)
+
+    # Checking builds: the sanitizer and coverage runtimes come from the process that loads the
+    # bundle, so the module may leave those symbols undefined.
+    if(NOT JOSTREL_SANITIZE STREQUAL "" OR JOSTREL_FUZZ)
+        target_link_options(${target}_VST3 PRIVATE "-Wl,-z,undefs")
+    endif()
+endfunction()
+
 # Flags for the product's own code: JUCE's warning set. BaseProcessor::getParameter (id) hides
 # JUCE's deprecated getParameter (index) on purpose.
 # The exception comes after JUCE's set on the command line, so it is a library of its own.

@@ -3,6 +3,7 @@
 #include "../support/TemporaryFolder.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cerrno>
 #include <chrono>
@@ -98,6 +99,7 @@ std::vector<std::string> HostRun::keysStartingWith (const std::string& prefix) c
 
 juce::File builtBundle() { return juce::File (JOSTREL_TEST_BUNDLE); }
 juce::File hostTool() { return juce::File (JOSTREL_TEST_HOST_TOOL); }
+juce::File faultyBundle() { return juce::File (JOSTREL_TEST_FAULTY_BUNDLE); }
 juce::File scratchDirectory() { return scratch().dir; }
 
 HostRun runHost (const std::vector<std::string>& args, int timeoutSeconds)
@@ -203,6 +205,24 @@ HostRun runProcess (const std::vector<std::string>& command, int timeoutSeconds)
     run.output = collected.toString().toStdString();
     parseLines (run);
     return run;
+}
+
+juce::File writeFaultState (const juce::File& file, const std::string& fault, double at, double gain)
+{
+    juce::XmlElement state ("PARAMS");
+    if (! fault.empty())
+        state.setAttribute ("fault", juce::String (fault));
+    if (at != 0.0)
+        state.setAttribute ("at", at);
+    for (const auto& [id, value] : { std::pair { "gain", gain }, std::pair { "mode", 0.0 } })
+    {
+        auto* param = state.createNewChildElement ("PARAM");
+        param->setAttribute ("id", id);
+        param->setAttribute ("value", value);
+    }
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (state, blob);
+    return file.replaceWithData (blob.getData(), blob.getSize()) ? file : juce::File();
 }
 
 juce::AudioBuffer<float> readAudio (const juce::File& file, double* sampleRate)

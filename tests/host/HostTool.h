@@ -47,6 +47,17 @@ HostRun runProcess (const std::vector<std::string>& command, int timeoutSeconds 
 juce::File builtBundle();
 juce::File hostTool();
 
+/** The plug-in that fails on purpose (tests/host/faulty), as the build made it. */
+juce::File faultyBundle();
+
+/** Writes a state of the faulty plug-in as its own blob (what AudioProcessor::copyXmlToBinary
+    makes of <PARAMS fault=".." at=".."><PARAM id="gain" value=".."/><PARAM id="mode" value="0"/>
+    </PARAMS>), for --state. The faults: "nan", "inf", "subnormal", "silent", "silentRate",
+    "silentBlock", "silentInstance" (these three need at: a sample rate, a largest block, an
+    instance's creation number from 1), "silentAfterReprepare", "noRestore". An empty fault, and
+    at 0, leave the property out. The file, or an empty File when it cannot be written. */
+juce::File writeFaultState (const juce::File& file, const std::string& fault, double at = 0, double gain = 0.5);
+
 /** A directory for this test process's files, removed when the process ends. */
 juce::File scratchDirectory();
 
