@@ -49,7 +49,8 @@ const FaultyRender renders[] = {
     { "SilentInstanceFirst", "silentInstance", 1, 0.5, {}, anyExit, "output.peak", 0, 0 },
     { "SilentInstanceSecond", "silentInstance", 2, 0.5, {}, 0, "output.peak", 0.124, 0.126 },
     { "SilentAfterReprepare", "silentAfterReprepare", 0, 0.5, {}, 0, "output.peak", 0.124, 0.126 },
-    { "NoRestore", "noRestore", 0, 0.2, {}, 0, "output.peak", 0.124, 0.126 },
+    // It takes values that are its own already, as it would any state.
+    { "NoRestoreOfItsDefaults", "noRestore", 0, 0.5, {}, 0, "output.peak", 0.124, 0.126 },
 };
 
 class FaultyPluginRender : public ::testing::TestWithParam<FaultyRender>
@@ -85,17 +86,18 @@ struct FaultyState
 {
     const char* fault;
     double at;
-    double gain; // as the restored instance saves it
+    double gain;
 };
 
 // The state command restores the file into one instance and that instance's save into another:
-// the fault goes along both times, and only noRestore keeps the values the instance had.
-TEST (FaultyPlugin, StateKeepsTheFaultAndNoRestoreKeepsTheValues)
+// the fault goes along both times. (noRestore with values of its own fails the restore: the
+// tool's verdict tests.)
+TEST (FaultyPlugin, StateKeepsTheFault)
 {
     const FaultyState cases[] = { { "silentRate", 88200, 0.2 }, { "noRestore", 0, 0.5 } };
     for (const auto& c : cases)
     {
-        const auto file = writeFaultState (scratchDirectory().getChildFile (juce::String (c.fault) + ".state"), c.fault, c.at, 0.2);
+        const auto file = writeFaultState (scratchDirectory().getChildFile (juce::String (c.fault) + ".state"), c.fault, c.at, c.gain);
         ASSERT_TRUE (file.existsAsFile()) << c.fault;
         const auto run = runHost ({ "state", "--plugin", faultyBundle().getFullPathName().toStdString(), "--state",
                                     file.getFullPathName().toStdString() });

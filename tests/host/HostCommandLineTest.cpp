@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using hosttest::runHost;
 
@@ -141,7 +142,6 @@ const BadLine badLines[] = {
     { "editorRenderOptionWithoutProcess", { "editor", "--rate", "44100" }, "--rate means nothing without --process" },
     { "editorNoteWithoutProcess", { "editor", "--note", "60" }, "--note means nothing without --process" },
     { "paramReachesAStandIn", { "render", "--param", "#99=1" }, "#99 is the wrapper's stand-in for MIDI CC 0|59" },
-    { "notesWithDirectCalls", { "render", "--vst3-input-channels", "2", "--note", "60" }, "--note is not sent" },
     { "infoUnknownOption", { "info", "--out", "x" }, "info: unknown option --out" },
     { "stateBadChoice", { "state", "--param", "l1shape=Wobble" }, "no choice \"Wobble\"" },
     { "lifecycleBadList", { "lifecycle", "--rates", "44100,abc" }, "--rates takes a list" },
@@ -393,6 +393,52 @@ INSTANTIATE_TEST_SUITE_P (Rates, HostResampledInput,
                                              ResampledInput { "down96to44", 96000.0, 44100.0, 3000.0 },
                                              ResampledInput { "same48", 48000.0, 48000.0, 1000.0 }),
                           [] (const auto& testInfo) { return std::string (testInfo.param.label); });
+
+// lifecycle renders at several rates: its input file is resampled to each of them.
+TEST (HostCommandLine, LifecycleResamplesItsInputToEveryRate)
+{
+    const auto input = writeSine (scratchFile ("lifecycle-input 48k.wav"), 48000.0, 600.0, 0.5);
+    const auto run = runHost ({ "lifecycle", "--cycles", "1", "--rates", "44100,48000,96000", "--blocks", "512", "--seconds", "0.1",
+                                "--input", pathOf (input) });
+    ASSERT_TRUE (run.passed()) << run.output;
+    EXPECT_EQ (run.get ("setup.input_resampled.44100"), "48000 -> 44100");
+    EXPECT_FALSE (run.has ("setup.input_resampled.48000"));
+    EXPECT_EQ (run.get ("setup.input_resampled.96000"), "48000 -> 96000");
+}
+
+/** Makes a WAV file's "data" chunk claim bytes the file does not hold. */
+bool claimMore (const juce::File& wav, juce::uint32 claimedBytes)
+{
+    juce::MemoryBlock data;
+    if (! wav.loadFileAsData (data))
+        return false;
+    auto* bytes = static_cast<char*> (data.getData());
+    for (size_t i = 12; i + 8 <= data.getSize(); ++i)
+        if (std::memcmp (bytes + i, "data", 4) == 0)
+        {
+            const auto size = juce::ByteOrder::swapIfBigEndian (claimedBytes);
+            std::memcpy (bytes + i + 4, &size, 4);
+            return wav.replaceWithData (data.getData(), data.getSize());
+        }
+    return false;
+}
+
+// A header that claims ten seconds over half a second of audio: the input loops what the file
+// holds, so the tone goes on, instead of falling silent for the nine and a half seconds claimed.
+TEST (HostCommandLine, AnInputFileIsReadAsFarAsItHolds)
+{
+    const auto file = writeSine (scratchFile ("claims ten seconds.wav"), 48000.0, 500.0, 0.5);
+    ASSERT_TRUE (claimMore (file, 10 * 48000 * 3)); // 24-bit mono
+    const auto out = scratchFile ("claims ten seconds out.wav");
+    const auto run = runHost ({ "render", "--input", pathOf (file), "--param", "source=Live", "--param", "mix=0", "--seconds", "2",
+                                "--out", pathOf (out) });
+    ASSERT_TRUE (run.passed()) << run.output;
+    const auto audio = hosttest::readAudio (out);
+    ASSERT_EQ (audio.getNumSamples(), 96000);
+    const auto* x = audio.getReadPointer (0);
+    for (const auto [from, to] : { std::pair { 0, 24000 }, std::pair { 30000, 48000 }, std::pair { 72000, 96000 } })
+        EXPECT_NEAR (measure::rms (x, from, to), 0.5 / std::sqrt (2.0), 0.02) << from << " .. " << to;
+}
 
 //==============================================================================
 struct SilentCase

@@ -187,6 +187,17 @@ TEST (HostEditor, OpeningAndClosingWhileProcessingLeavesTheAudioClean)
     EXPECT_GT (run.number ("output.peak"), 0.0001) << "the effect kept sounding";
 }
 
+// What plays while the editor is open must sound: the Sample source with no sample is silent,
+// and the command says so and why.
+TEST (HostEditor, ProcessingThatRendersSilenceFails)
+{
+    const auto run = hosttest::runHost ({ "editor", "--process", "--settle", "0.05", "--seconds", "0.05" });
+    EXPECT_EQ (run.exitCode, 1) << run.output;
+    EXPECT_EQ (run.get ("result"), "fail");
+    EXPECT_EQ (run.get ("output.silent"), "1");
+    EXPECT_NE (run.get ("output.silent_reason").find ("no sample is named"), std::string::npos) << run.output;
+}
+
 TEST (HostEditor, NoDisplayFailsTheEditorButNotTheInfo)
 {
     // The child inherits this process's environment: without DISPLAY it finds no screen.

@@ -138,6 +138,20 @@ TEST (HostInputChannels, DirectCallsRefuseWhatTheArrangementRefuses)
 {
     EXPECT_EQ (runHost ({ "render", "--seconds", "0.1", "--in-channels", "2", "--out-channels", "1",
                           "--vst3-input-channels", "2" }).exitCode, 1);
-    EXPECT_EQ (runHost ({ "render", "--seconds", "0.1", "--vst3-input-channels", "2", "--note", "60" }).exitCode, 2);
     EXPECT_EQ (runHost ({ "render", "--seconds", "0.1", "--vst3-input-channels", "0" }).exitCode, 2);
+}
+
+// Notes reach the plug-in on the event bus of the host's own calls as they do through JUCE's host.
+TEST (HostInputChannels, NotesPlayTheSampleThroughDirectCallsAsThroughJucesHost)
+{
+    const auto sample = hosttest::writeSineWav (hosttest::scratchDirectory().getChildFile ("direct-notes 275.wav"), renderRate, 275.0, 1.0);
+    ASSERT_TRUE (sample.existsAsFile());
+    const std::vector<std::string> played { "--sample", sample.getFullPathName().toStdString(), "--note", "60:100:0.1:0.5",
+                                            "--note", "67:90:0.4:0.4" };
+    const auto direct = renderChannels ("notes-direct", with (played, { "--vst3-input-channels", "2" }));
+    const auto juceHost = renderChannels ("notes-juce", played);
+    expectRendered (direct);
+    expectRendered (juceHost);
+    EXPECT_EQ (direct.run.get ("output.silent"), "0") << direct.run.output;
+    EXPECT_TRUE (identical (direct.audio, juceHost.audio));
 }

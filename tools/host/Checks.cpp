@@ -62,6 +62,7 @@ bool InstanceSetup::read (const CommandLine& args)
 std::unique_ptr<HostedPlugin> InstanceSetup::open (const CommandLine& args)
 {
     auto plugin = loadPlugin (args);
+    notLoaded = plugin == nullptr;
     if (plugin == nullptr)
         return nullptr;
 
@@ -81,6 +82,17 @@ std::unique_ptr<HostedPlugin> InstanceSetup::open (const CommandLine& args)
     return plugin;
 }
 
+namespace
+{
+bool judge (const SampleStats& stats, const juce::String& key)
+{
+    const char* verdict = ! stats.clean() ? "dirty" : (stats.silent() ? "silent" : "clean");
+    report (key, juce::String (verdict) + " nan " + juce::String (stats.nan) + " inf " + juce::String (stats.inf)
+                     + " subnormal " + juce::String (stats.subnormal) + " peak " + formatNumber (stats.peak));
+    return stats.clean() && ! stats.silent();
+}
+} // namespace
+
 bool renderChecked (HostedPlugin& plugin, const RenderSettings& s, InputSignal& input, const juce::String& key, bool release)
 {
     Renderer renderer (plugin.processor(), s, input, someNotes (s.seconds));
@@ -88,10 +100,19 @@ bool renderChecked (HostedPlugin& plugin, const RenderSettings& s, InputSignal& 
     const auto stats = SampleStats::of (renderer.run());
     if (release)
         plugin.processor().releaseResources();
+    return judge (stats, key);
+}
 
-    const char* verdict = ! stats.clean() ? "dirty" : (stats.silent() ? "silent" : "clean");
-    report (key, juce::String (verdict) + " nan " + juce::String (stats.nan) + " inf " + juce::String (stats.inf)
-                     + " subnormal " + juce::String (stats.subnormal) + " peak " + formatNumber (stats.peak));
-    return stats.clean() && ! stats.silent();
+bool renderPreparedAgain (DirectProcessor& direct, HostedPlugin& plugin, const RenderSettings& s, InputSignal& input,
+                          const juce::String& key, bool first)
+{
+    const bool started = first ? direct.start (s.sampleRate, s.blockSize, s.inputChannels, s.outputChannels)
+                               : direct.prepareAgain (s.sampleRate, s.blockSize);
+    if (! started)
+        return fail (key + ": the plug-in did not " + (first ? "start processing" : "prepare again"));
+
+    Renderer renderer (plugin.processor(), s, input, someNotes (s.seconds));
+    renderer.processWith ([&direct] (auto& block, auto& midi, const auto& position) { direct.process (block, midi, position); });
+    return judge (SampleStats::of (renderer.run()), key);
 }
 } // namespace jhost

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "DirectProcessor.h"
 #include "HostedPlugin.h"
 #include "Renderer.h"
 #include "StateFile.h"
@@ -42,10 +43,14 @@ public:
         reason reported, when it does not load or does not take the state. Message thread. */
     std::unique_ptr<HostedPlugin> open (const CommandLine& args);
 
+    /** Whether the last open that failed failed to load the bundle. */
+    bool loadFailed() const { return notLoaded; }
+
 private:
     std::optional<StateFile> state;
     GeneratedSample sample;
     int opened = 0;
+    bool notLoaded = false;
 };
 
 /** Renders s on the message thread with someNotes and the input, prepared first and released
@@ -53,4 +58,10 @@ private:
     and subnormal counts and the peak; gives whether the output is clean and sounds. */
 bool renderChecked (HostedPlugin& plugin, const RenderSettings& s, InputSignal& input, const juce::String& key,
                     bool release = true);
+
+/** The same through the plug-in's own VST 3 calls: the first render starts processing, every
+    later one prepares again without a release, as some hosts do (JUCE's host always releases
+    first). The caller stops the processor. */
+bool renderPreparedAgain (DirectProcessor& direct, HostedPlugin& plugin, const RenderSettings& s, InputSignal& input,
+                          const juce::String& key, bool first);
 } // namespace jhost

@@ -121,7 +121,7 @@ std::vector<Command> makeCommands()
                          "(channels past --in-channels silent; Ardour 7.3 sends 2 on a mono track)")
                       .between (1, 8),
               },
-          renderRules() + Rules { notWith ("vst3-input-channels", "note", "--note is not sent with --vst3-input-channels") },
+          renderRules(),
           "render reports output.silent (nothing above -120 dBFS) and, when the plug-in's state tells, "
           "output.silent_reason; silence alone does not fail a render." });
 

@@ -42,6 +42,53 @@ Steinberg::Vst::ProcessContext contextFor (const juce::Optional<juce::AudioPlayH
 }
 } // namespace
 
+void DirectProcessor::NoteEvents::fill (const juce::MidiBuffer& midi)
+{
+    events.clear();
+    for (const auto metadata : midi)
+    {
+        const auto message = metadata.getMessage();
+        if (! message.isNoteOnOrOff() || events.size() >= (size_t) maxEvents)
+            continue;
+
+        Steinberg::Vst::Event e {};
+        e.busIndex = 0;
+        e.sampleOffset = metadata.samplePosition;
+        const auto channel = (Steinberg::int16) (message.getChannel() - 1);
+        const auto pitch = (Steinberg::int16) message.getNoteNumber();
+        if (message.isNoteOn())
+        {
+            e.type = Steinberg::Vst::Event::kNoteOnEvent;
+            e.noteOn = { channel, pitch, 0.0f, message.getFloatVelocity(), 0, -1 };
+        }
+        else
+        {
+            e.type = Steinberg::Vst::Event::kNoteOffEvent;
+            e.noteOff = { channel, pitch, message.getFloatVelocity(), -1, 0.0f };
+        }
+        events.push_back (e);
+    }
+}
+
+Steinberg::tresult PLUGIN_API DirectProcessor::NoteEvents::getEvent (Steinberg::int32 index, Steinberg::Vst::Event& e)
+{
+    if (index < 0 || index >= (Steinberg::int32) events.size())
+        return Steinberg::kInvalidArgument;
+    e = events[(size_t) index];
+    return Steinberg::kResultOk;
+}
+
+Steinberg::tresult PLUGIN_API DirectProcessor::NoteEvents::queryInterface (const Steinberg::TUID, void** object)
+{
+    // The plug-in reads the list it is given; it asks it for nothing else.
+    *object = nullptr;
+    return Steinberg::kNoInterface;
+}
+
+DirectProcessor::DirectProcessor (Steinberg::Vst::IComponent& c, Steinberg::Vst::IAudioProcessor& p) : component (c), processor (p)
+{
+}
+
 std::unique_ptr<DirectProcessor> DirectProcessor::open (juce::AudioPluginInstance& instance)
 {
     auto* component = componentOf (instance);
@@ -72,13 +119,9 @@ int DirectProcessor::arrangedChannels (bool input) const
     return Steinberg::Vst::SpeakerArr::getChannelCount (arrangement);
 }
 
-bool DirectProcessor::start (double sampleRate, int maxBlockSize, int processInputs, int processOutputs)
+bool DirectProcessor::setUp (double sampleRate, int maxBlockSize)
 {
-    stop();
     rate = sampleRate;
-    inputs = processInputs;
-    outputs = processOutputs;
-    failures = 0;
     outputBuffer.setSize (juce::jmax (1, outputs), juce::jmax (1, maxBlockSize));
     inputPointers.assign ((size_t) juce::jmax (1, inputs), nullptr);
     outputPointers.assign ((size_t) juce::jmax (1, outputs), nullptr);
@@ -88,11 +131,21 @@ bool DirectProcessor::start (double sampleRate, int maxBlockSize, int processInp
     setup.symbolicSampleSize = Steinberg::Vst::kSample32;
     setup.maxSamplesPerBlock = maxBlockSize;
     setup.sampleRate = sampleRate;
-    if (processor.setupProcessing (setup) != Steinberg::kResultOk)
+    return processor.setupProcessing (setup) == Steinberg::kResultOk;
+}
+
+bool DirectProcessor::start (double sampleRate, int maxBlockSize, int processInputs, int processOutputs)
+{
+    stop();
+    inputs = processInputs;
+    outputs = processOutputs;
+    failures = 0;
+    if (! setUp (sampleRate, maxBlockSize))
         return false;
 
     component.activateBus (Steinberg::Vst::kAudio, Steinberg::Vst::kInput, 0, true);
     component.activateBus (Steinberg::Vst::kAudio, Steinberg::Vst::kOutput, 0, true);
+    component.activateBus (Steinberg::Vst::kEvent, Steinberg::Vst::kInput, 0, true);
     if (component.setActive (true) != Steinberg::kResultOk)
         return false;
     running = true;
@@ -100,7 +153,15 @@ bool DirectProcessor::start (double sampleRate, int maxBlockSize, int processInp
     return true;
 }
 
-void DirectProcessor::process (juce::AudioBuffer<float>& block, const juce::Optional<juce::AudioPlayHead::PositionInfo>& position)
+bool DirectProcessor::prepareAgain (double sampleRate, int maxBlockSize)
+{
+    if (! running || ! setUp (sampleRate, maxBlockSize))
+        return false;
+    return component.setActive (true) == Steinberg::kResultOk;
+}
+
+void DirectProcessor::process (juce::AudioBuffer<float>& block, const juce::MidiBuffer& midi,
+                               const juce::Optional<juce::AudioPlayHead::PositionInfo>& position)
 {
     const int n = block.getNumSamples();
     jassert (n <= outputBuffer.getNumSamples() && block.getNumChannels() >= juce::jmax (inputs, outputs));
@@ -127,6 +188,8 @@ void DirectProcessor::process (juce::AudioBuffer<float>& block, const juce::Opti
     data.inputs = &in;
     data.outputs = &out;
     data.processContext = &context;
+    noteEvents.fill (midi);
+    data.inputEvents = &noteEvents;
 
     if (processor.process (data) != Steinberg::kResultOk)
         ++failures;

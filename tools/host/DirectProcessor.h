@@ -8,7 +8,8 @@ namespace jhost
 {
 /** Drives the plug-in's own VST 3 IComponent and IAudioProcessor with no JUCE host in between,
     the way a host such as Ardour does, so that a process call can carry another channel count on
-    the input bus than the one arranged. Message thread, except process (the rendering thread). */
+    the input bus than the one arranged, and a host can prepare again without releasing (JUCE's
+    host always deactivates first). Message thread, except process (the rendering thread). */
 class DirectProcessor
 {
 public:
@@ -26,9 +27,17 @@ public:
         carries processInputs channels on the input bus and processOutputs on the output bus. */
     bool start (double sampleRate, int maxBlockSize, int processInputs, int processOutputs);
 
+    /** Prepares again while running, as some hosts do: setupProcessing at the new rate and
+        largest block, then setActive (true) with no setActive (false) before it. */
+    bool prepareAgain (double sampleRate, int maxBlockSize);
+
     /** One process call: the input bus reads the block's first channels, the output bus's
-        channels are copied back over the block's first channels. */
-    void process (juce::AudioBuffer<float>& block, const juce::Optional<juce::AudioPlayHead::PositionInfo>& position);
+        channels are copied back over the block's first channels; midi's notes go to the event
+        bus (at most maxEvents of them a block). */
+    void process (juce::AudioBuffer<float>& block, const juce::MidiBuffer& midi,
+                  const juce::Optional<juce::AudioPlayHead::PositionInfo>& position);
+
+    static constexpr int maxEvents = 256;
 
     /** setProcessing and setActive off; also done by the destructor. */
     void stop();
@@ -37,7 +46,26 @@ public:
     int failedCalls() const { return failures; }
 
 private:
-    DirectProcessor (Steinberg::Vst::IComponent& c, Steinberg::Vst::IAudioProcessor& p) : component (c), processor (p) {}
+    DirectProcessor (Steinberg::Vst::IComponent& c, Steinberg::Vst::IAudioProcessor& p);
+    bool setUp (double sampleRate, int maxBlockSize);
+
+    /** The notes of a block, as the event list of a process call. */
+    class NoteEvents : public Steinberg::Vst::IEventList
+    {
+    public:
+        NoteEvents() { events.reserve ((size_t) maxEvents); }
+        void fill (const juce::MidiBuffer& midi);
+
+        Steinberg::int32 PLUGIN_API getEventCount() override { return (Steinberg::int32) events.size(); }
+        Steinberg::tresult PLUGIN_API getEvent (Steinberg::int32 index, Steinberg::Vst::Event& e) override;
+        Steinberg::tresult PLUGIN_API addEvent (Steinberg::Vst::Event&) override { return Steinberg::kResultFalse; }
+        Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID, void** object) override;
+        Steinberg::uint32 PLUGIN_API addRef() override { return 1; }  // lives as long as its processor
+        Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    private:
+        std::vector<Steinberg::Vst::Event> events;
+    };
 
     Steinberg::Vst::IComponent& component;
     Steinberg::Vst::IAudioProcessor& processor;
@@ -46,5 +74,6 @@ private:
     bool running = false;
     juce::AudioBuffer<float> outputBuffer;
     std::vector<float*> inputPointers, outputPointers;
+    NoteEvents noteEvents;
 };
 } // namespace jhost

@@ -45,11 +45,14 @@ int runLifecycle (const CommandLine& args)
             return exitUsage;
         }
     }
+    for (const auto& [rate, input] : inputs)
+        if (input.resampledFrom() > 0.0)
+            report ("setup.input_resampled." + juce::String (rate), formatNumber (input.resampledFrom()) + " -> " + juce::String (rate));
 
     int prepares = 0, renders = 0, failed = 0, created = 0;
-    auto renderOnce = [&] (HostedPlugin& plugin, int cycle, int rate, int block, bool release, const char* kind)
+    // Each render walks on to the next program; with direct, it prepares again without a release.
+    auto renderOnce = [&] (HostedPlugin& plugin, int cycle, int rate, int block, DirectProcessor* direct, bool first)
     {
-        // Each render walks on to the next program.
         const int program = renders++ % juce::jmax (1, plugin.processor().getNumPrograms());
         plugin.processor().setCurrentProgram (program);
         RenderSettings s;
@@ -57,26 +60,39 @@ int runLifecycle (const CommandLine& args)
         s.blockSize = block;
         s.seconds = seconds;
         ++prepares;
-        const auto key = "lifecycle.cycle" + juce::String (cycle + 1) + kind + "." + juce::String (rate) + "." + juce::String (block)
-                         + ".program" + juce::String (program);
-        failed += renderChecked (plugin, s, inputs[rate], key, release) ? 0 : 1;
+        const auto key = "lifecycle.cycle" + juce::String (cycle + 1) + (direct != nullptr ? ".again." : ".") + juce::String (rate)
+                         + "." + juce::String (block) + ".program" + juce::String (program);
+        const bool ok = direct != nullptr ? renderPreparedAgain (*direct, plugin, s, inputs[rate], key, first)
+                                          : renderChecked (plugin, s, inputs[rate], key);
+        failed += ok ? 0 : 1;
     };
 
     for (int cycle = 0; cycle < cycles; ++cycle)
     {
         auto plugin = setup.open (args);
         if (plugin == nullptr)
+        {
+            if (setup.loadFailed())
+                return exitLoadFailed;
+            report ("result", "fail");
             return exitFailed;
+        }
         ++created;
 
         for (const int rate : rates)
             for (const int block : blocks)
-                renderOnce (*plugin, cycle, rate, block, true, "");
+                renderOnce (*plugin, cycle, rate, block, nullptr, false);
 
-        // A new rate without releaseResources in between, as some hosts do.
+        // A new rate without a release in between, as some hosts do.
+        auto direct = DirectProcessor::open (plugin->processor());
+        if (direct == nullptr)
+        {
+            complain ("the plug-in has no VST 3 IAudioProcessor");
+            return exitFailed;
+        }
         for (size_t r = 0; r < rates.size(); ++r)
-            renderOnce (*plugin, cycle, rates[(r + (size_t) cycle) % rates.size()], blocks[r % blocks.size()], false, ".again");
-        plugin->processor().releaseResources();
+            renderOnce (*plugin, cycle, rates[(r + (size_t) cycle) % rates.size()], blocks[r % blocks.size()], direct.get(), r == 0);
+        direct.reset();
         plugin.reset();
         pumpMessages (5);
     }

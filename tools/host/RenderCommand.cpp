@@ -113,7 +113,7 @@ int runRender (const CommandLine& args)
             complain ("the plug-in did not start processing");
             return exitFailed;
         }
-        renderer.processWith ([&d = *direct] (auto& block, auto&, const auto& position) { d.process (block, position); });
+        renderer.processWith ([&d = *direct] (auto& block, auto& midi, const auto& position) { d.process (block, midi, position); });
     }
     else
     {

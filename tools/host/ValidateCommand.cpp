@@ -125,24 +125,34 @@ bool checkRandomBlocks (const Context& c)
     return ok;
 }
 
+/** prepareToPlay again at a new rate and block size with no release in between, through the
+    plug-in's own VST 3 calls: JUCE's host would release first. */
 bool checkReprepare (const Context& c)
 {
     auto plugin = c.open();
     if (plugin == nullptr)
         return false;
+    auto direct = DirectProcessor::open (plugin->processor());
+    if (direct == nullptr)
+        return fail ("the plug-in has no VST 3 IAudioProcessor");
 
-    // prepareToPlay again at a new rate and block size without releaseResources in between.
     const std::pair<double, int> steps[] = { { 44100.0, 512 }, { 96000.0, 256 }, { 48000.0, 1024 }, { 48000.0, 64 } };
-    bool ok = true;
+    bool ok = true, first = true;
     for (const auto& [rate, block] : steps)
     {
         RenderSettings s;
         s.sampleRate = rate;
         s.blockSize = block;
         s.seconds = c.seconds * 0.5;
-        ok = renderWithNoise (*plugin, s, "validate.reprepare." + juce::String ((int) rate) + "." + juce::String (block), false) && ok;
+        InputSignal input;
+        juce::String error;
+        input.parse ("noise:-12", rate, error);
+        ok = renderPreparedAgain (*direct, *plugin, s, input,
+                                  "validate.reprepare." + juce::String ((int) rate) + "." + juce::String (block), first)
+             && ok;
+        first = false;
     }
-    plugin->processor().releaseResources();
+    direct->stop();
     return ok;
 }
 
