@@ -5,21 +5,11 @@
 
 #include <gtest/gtest.h>
 
+using hosttest::pluginBlob;
 using hosttest::runHost;
 
 namespace
 {
-/** A processor blob ("VC2!", length, XML text, zero byte) around XML text. */
-juce::MemoryBlock pluginBlob (const juce::String& xmlText)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt ((int) xmlText.getNumBytesAsUTF8());
-    out << xmlText;
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
-
 std::unique_ptr<juce::XmlElement> xmlOfPluginBlob (const juce::File& file)
 {
     juce::MemoryBlock data;

@@ -126,17 +126,6 @@ juce::MemoryBlock hostStateAround (const juce::MemoryBlock& component)
     return result;
 }
 
-/** The plug-in's blob ("VC2!", length, text, zero byte) around XML text. */
-juce::MemoryBlock blobOf (const juce::String& xmlText)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt ((int) xmlText.getNumBytesAsUTF8());
-    out << xmlText;
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
-
 struct NotAState
 {
     const char* label;
@@ -217,7 +206,7 @@ const NotAState notStates[] = {
           return data;
       },
       "holds no plug-in state" },
-    { "xmlThatDoesNotParse", [] { return blobOf ("<PARAMS><PARAM id=\"dfb\" value=\"3\""); }, "its XML does not parse" },
+    { "xmlThatDoesNotParse", [] { return hosttest::pluginBlob ("<PARAMS><PARAM id=\"dfb\" value=\"3\""); }, "its XML does not parse" },
     { "damagedTrailer",
       [] {
           // The trailer's size field, which the wrapper would trust, made huge.
@@ -234,7 +223,7 @@ const NotAState notStates[] = {
           return data;
       },
       "bytes that are not the wrapper's trailer" },
-    { "anotherKindOfState", [] { return blobOf ("<FOO a=\"1\"/>"); }, "holds a \"FOO\" state; the plug-in's is \"PARAMS\"" },
+    { "anotherKindOfState", [] { return hosttest::pluginBlob ("<FOO a=\"1\"/>"); }, "holds a \"FOO\" state; the plug-in's is \"PARAMS\"" },
 };
 
 INSTANTIATE_TEST_SUITE_P (Files, HostNotAState, ::testing::ValuesIn (notStates),
@@ -247,7 +236,7 @@ TEST (HostState, AStateWhoseValuesThePluginDoesNotTakeFails)
 {
     const auto dir = hosttest::scratchDirectory();
     const auto file = dir.getChildFile ("untaken.blob");
-    const auto data = blobOf ("<PARAMS><PARAM id=\"dfb\" value=\"nan\"/><PARAM id=\"cutoff\" value=\"50000\"/>"
+    const auto data = hosttest::pluginBlob ("<PARAMS><PARAM id=\"dfb\" value=\"nan\"/><PARAM id=\"cutoff\" value=\"50000\"/>"
                               "<PARAM id=\"rmix\" value=\"40\"/></PARAMS>");
     ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
     const auto out = dir.getChildFile ("untaken.wav");

@@ -241,6 +241,16 @@ juce::AudioBuffer<float> readAudio (const juce::File& file, double* sampleRate)
     return buffer;
 }
 
+juce::MemoryBlock pluginBlob (const juce::String& xmlText)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) xmlText.getNumBytesAsUTF8());
+    out << xmlText;
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
 bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bitsPerSample)
 {
     file.deleteFile();

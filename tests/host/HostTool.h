@@ -64,6 +64,9 @@ juce::File scratchDirectory();
 /** Reads a WAV (or any basic format) written by the tool; empty buffer when it cannot. */
 juce::AudioBuffer<float> readAudio (const juce::File& file, double* sampleRate = nullptr);
 
+/** The plug-in's own blob around XML text: "VC2!", the text's length, the text, a zero byte. */
+juce::MemoryBlock pluginBlob (const juce::String& xmlText);
+
 /** Writes audio as a WAV file of bitsPerSample (32: float), replacing the file; false when it cannot. */
 bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bitsPerSample);
 
