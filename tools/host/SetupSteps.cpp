@@ -103,19 +103,20 @@ bool restoreState (juce::AudioPluginInstance& instance, const StateFile& state, 
     instance.setStateInformation (state.hostState.getData(), (int) state.hostState.getSize());
     const auto values = parameterValuesOf (state.tree);
     const auto notHeld = valuesNotHeld (state.tree, pluginTreeOf (saveState (instance)));
-    const auto reportKey = key.isNotEmpty() || notHeld.isEmpty() ? key : juce::String ("setup.state");
-    if (reportKey.isNotEmpty())
-    {
-        report (reportKey, state.file.getFullPathName());
-        report (reportKey + "_form", state.form());
-        report (reportKey + "_restored", juce::String ((int) values.size() - notHeld.size()) + " of " + juce::String ((int) values.size()));
-    }
+    if (key.isEmpty() && notHeld.isEmpty())
+        return true;
+
+    // What the plug-in did not take is always told.
+    const auto shown = key.isNotEmpty() ? key : juce::String ("setup.state");
+    report (shown, state.file.getFullPathName());
+    report (shown + "_form", state.form());
+    report (shown + "_restored", juce::String ((int) values.size() - notHeld.size()) + " of " + juce::String ((int) values.size()));
     for (const auto& line : notHeld)
-        report (reportKey + "_not_restored", line);
+        report (shown + "_not_restored", line);
     if (notHeld.isEmpty())
         return true;
     return fail ("the plug-in did not restore " + juce::String (notHeld.size()) + " of the " + juce::String ((int) values.size())
-                 + " values of " + state.file.getFullPathName() + " (" + reportKey + "_not_restored)");
+                 + " values of " + state.file.getFullPathName() + " (" + shown + "_not_restored)");
 }
 
 bool checkStateKind (const HostedPlugin& plugin, const StateFile& state)
