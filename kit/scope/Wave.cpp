@@ -269,6 +269,8 @@ bool Wave::paintOverRangeLayer (juce::Graphics& g, const LanesKey& key, int lane
                                .expanded (1));
     }
 
+    repaintColumnsCutBy (g, *device);
+
     const float w = (float) getWidth(), h = (float) getHeight();
     {
         juce::Graphics::ScopedSaveState saved (g);
@@ -290,6 +292,34 @@ bool Wave::paintOverRangeLayer (juce::Graphics& g, const LanesKey& key, int lane
         paintRange (g, range);
     }
     return true;
+}
+
+void Wave::repaintColumnsCutBy (juce::Graphics& g, const DevicePixels& device)
+{
+    // The columns are painted straight over the lanes' layer, and the software renderer fills a
+    // path that crosses the clip's right edge a level short in the clip's last column (the lanes'
+    // translucent corners, the handles): a clip that ends within the columns leaves pixels that a
+    // full paint does not. So a paint that reaches only part of them asks for all of them again.
+    const auto* clip = clipRectangles (g);
+    if (clip == nullptr)
+        return;
+    const auto target = softwareRendererState (g)->image.getBounds();
+    bool touched = false, whole = true;
+    for (const auto& column : markerColumns)
+    {
+        const auto pixels = device.toDevice (column.getIntersection (getLocalBounds()).toFloat()).toNearestInt().getIntersection (target);
+        if (pixels.isEmpty())
+            continue;
+        touched = touched || clip->intersectsRectangle (pixels);
+        whole = whole && clip->containsRectangle (pixels);
+    }
+    // Asked for once in a row: a clip that can never hold them all (an opaque sibling over them)
+    // does not keep the view repainting.
+    const bool cut = touched && ! whole;
+    if (cut && ! askedForColumns)
+        for (const auto& column : markerColumns)
+            repaint (column);
+    askedForColumns = cut && ! askedForColumns;
 }
 
 void Wave::paintRange (juce::Graphics& g, std::pair<float, float> range)

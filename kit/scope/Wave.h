@@ -92,6 +92,10 @@ private:
     bool paintOverRangeLayer (juce::Graphics& g, const LanesKey& key, int lanes, int active, const std::vector<float>& markers,
                               std::pair<float, float> range);
 
+    /** Asks for every marker column again when the context's clip holds only part of them
+        (their pixels depend on where the clip ends). Whole device pixels only. */
+    void repaintColumnsCutBy (juce::Graphics& g, const DevicePixels& device);
+
     std::vector<float> peakBuffer;
     std::vector<float> framePeaks;  ///< every lane's peaks of this paint, lane after lane
     std::vector<float> layerPeaks;  ///< those the cached layer shows
@@ -100,6 +104,7 @@ private:
     juce::RectangleList<float> clippedBars;
     juce::RectangleList<int> markerColumns;
     juce::uint32 peakGeneration = 0;
+    bool askedForColumns = false; ///< the last paint of the columns asked for them again
     // lanes, active lane, colour, unit, peaks shown, peak generation
     LayerCache<LanesKey> layer { [this] { repaint(); } };
     // the same with the range's start and end

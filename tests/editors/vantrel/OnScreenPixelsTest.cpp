@@ -604,8 +604,8 @@ TEST_F (OnScreenPixels, VaryRangesAndStepsTheMouseDidNotMoveShowAFreshPaint)
             expectShown ("the step moves on with the gate open " + juce::String (i));
         }
         // Every other step from the 17th round to the first, with the memory of those before lit;
-        // no jumps, so no trail fades on the waveform meanwhile.
-        automate ("jump", 0.0f);
+        // the live voice jumps on every step (the program's Jump of 100 %), so trails slide past
+        // its marker and fade on the waveform meanwhile.
         for (const auto& [rate, steps] : { std::pair { "1/16 T", 24 }, std::pair { "1/32", 32 } })
         {
             automate ("rate", parameter ("rate").convertTo0to1 ((float) vantrel::stepDivisionNames().indexOf (rate)));

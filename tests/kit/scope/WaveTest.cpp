@@ -1,7 +1,8 @@
 // The waveform scope with a fake source: lanes, strengths, playhead, markers, the range and its
-// handle drags, rendered at device scales 1 and 2.
+// handle drags, rendered at device scales 1 and 2; and repainted in part, as a window does.
 #include "tests/kit/MouseGestures.h"
 #include "tests/kit/Render.h"
+#include "tests/support/RepaintWatch.h"
 
 #include "kit/PaintHelpers.h"
 #include "kit/scope/Wave.h"
@@ -369,5 +370,94 @@ TEST (WaveScope, MarkersAndBarsLieAtTheirPixelsAtDeviceScalesOneAndTwo)
         EXPECT_TRUE (kit_testing::coloursNear (render.at (12.5f, 60.0f), background.at (12.5f, 60.0f), 0)) << device;
         EXPECT_TRUE (kit_testing::coloursNear (render.at (10.5f, 70.0f), background.at (10.5f, 70.0f), 0)) << device;
     }
+}
+
+/** A range over the whole plot of a 756 × 164 scope at unit 1 (plot from x 3, 750 wide) and a
+    marker beside its end handle, at x 752.5: the marker's column, x 749 to 756, holds the
+    handle's circle and the lanes' translucent right edge. */
+FakeSource markerBesideTheEndHandle()
+{
+    FakeSource fake;
+    fake.peak = 0.0f;
+    fake.withMarkers = true;
+    fake.markers = { 749.5f / 750.0f };
+    fake.range = std::make_pair (0.0f, 1.0f);
+    return fake;
+}
+
+/** Paints what the view asked for, as a window's frames do, until it asks for nothing more. */
+void settle (testsupport::RepaintWatch& window)
+{
+    for (int frame = 0; frame < 4 && window.isWaiting(); ++frame)
+        window.present();
+}
+
+struct ColumnCut
+{
+    const char* name;
+    int right; ///< where the repainted area ends, within the marker's column
+};
+
+class WaveColumnCut : public ::testing::TestWithParam<std::tuple<ColumnCut, float>> {};
+
+// A repaint that ends within the marker's column (with the view's top-right pixel, as the
+// product's view asks), painted as a window paints it.
+TEST_P (WaveColumnCut, ARepaintThatEndsWithinAMarkersColumnLeavesAFullPaint)
+{
+    const auto [cut, device] = GetParam();
+    auto fake = markerBesideTheEndHandle();
+    Scope scope (fake, 1.0f, 756, 164);
+    scope.wave.setVisible (true);
+    auto& window = testsupport::RepaintWatch::keepPicture (scope.wave, device);
+    settle (window);
+    scope.wave.repaint (juce::Rectangle<int>::leftTopRightBottom (500, 5, cut.right, 158));
+    scope.wave.repaint (755, 0, 1, 1);
+    settle (window);
+    EXPECT_FALSE (window.isWaiting()) << "the frames the view asks for come to an end";
+
+    const auto& shown = window.present();
+    juce::Image full (juce::Image::ARGB, shown.getWidth(), shown.getHeight(), true);
+    {
+        juce::Graphics g (full);
+        g.fillAll (juce::Colours::black);
+        g.addTransform (juce::AffineTransform::scale (device));
+        scope.wave.paintEntireComponent (g, true);
+    }
+    int differing = 0;
+    for (int y = 0; y < full.getHeight(); ++y)
+        for (int x = 0; x < full.getWidth(); ++x)
+            differing += shown.getPixelAt (x, y) != full.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0);
+    scope.wave.setCachedComponentImage (nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cuts, WaveColumnCut,
+                          ::testing::Combine (::testing::Values (ColumnCut { "beforeTheMarker", 751 }, ColumnCut { "inTheMarker", 752 },
+                                                                 ColumnCut { "afterTheMarker", 754 }),
+                                              ::testing::Values (1.0f, 2.0f)),
+                          [] (const auto& p) {
+                              return std::string (std::get<0> (p.param).name) + (std::get<1> (p.param) == 1.0f ? "AtScale1" : "AtScale2");
+                          });
+
+TEST (WaveScope, AMarkersColumnPartlyUnderAnOpaqueSiblingIsAskedForOnceNotOnEveryFrame)
+{
+    struct Cover : juce::Component
+    {
+        Cover() { setOpaque (true); }
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::grey); }
+    };
+    auto fake = markerBesideTheEndHandle();
+    Scope scope (fake, 1.0f, 756, 164);
+    juce::Component parent;
+    Cover cover;
+    parent.setSize (756, 164);
+    parent.setVisible (true);
+    parent.addAndMakeVisible (scope.wave);
+    parent.addAndMakeVisible (cover);
+    cover.setBounds (753, 40, 3, 20); // its paints never reach that part of the column
+    auto& window = testsupport::RepaintWatch::keepPicture (parent, 1.0f);
+    settle (window);
+    EXPECT_FALSE (window.isWaiting());
+    parent.setCachedComponentImage (nullptr);
 }
 } // namespace
