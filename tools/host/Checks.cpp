@@ -93,13 +93,12 @@ bool judge (const SampleStats& stats, const juce::String& key)
 }
 } // namespace
 
-bool renderChecked (HostedPlugin& plugin, const RenderSettings& s, InputSignal& input, const juce::String& key, bool release)
+bool renderChecked (HostedPlugin& plugin, const RenderSettings& s, InputSignal& input, const juce::String& key)
 {
     Renderer renderer (plugin.processor(), s, input, someNotes (s.seconds));
     renderer.prepare();
     const auto stats = SampleStats::of (renderer.run());
-    if (release)
-        plugin.processor().releaseResources();
+    plugin.processor().releaseResources();
     return judge (stats, key);
 }
 

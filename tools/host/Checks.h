@@ -54,10 +54,9 @@ private:
 };
 
 /** Renders s on the message thread with someNotes and the input, prepared first and released
-    after unless release is false. Reports key: "clean", "dirty" or "silent", then the NaN, Inf
-    and subnormal counts and the peak; gives whether the output is clean and sounds. */
-bool renderChecked (HostedPlugin& plugin, const RenderSettings& s, InputSignal& input, const juce::String& key,
-                    bool release = true);
+    after. Reports key: "clean", "dirty" or "silent", then the NaN, Inf and subnormal counts and
+    the peak; gives whether the output is clean and sounds. */
+bool renderChecked (HostedPlugin& plugin, const RenderSettings& s, InputSignal& input, const juce::String& key);
 
 /** The same through the plug-in's own VST 3 calls: the first render starts processing, every
     later one prepares again without a release, as some hosts do (JUCE's host always releases

@@ -30,12 +30,12 @@ struct Context
 };
 
 /** A render of s with noise for input, which must be clean and sound: see renderChecked. */
-bool renderWithNoise (HostedPlugin& plugin, const RenderSettings& s, const juce::String& key, bool release = true)
+bool renderWithNoise (HostedPlugin& plugin, const RenderSettings& s, const juce::String& key)
 {
     InputSignal input;
     juce::String error;
     input.parse ("noise:-12", s.sampleRate, error);
-    return renderChecked (plugin, s, input, key, release);
+    return renderChecked (plugin, s, input, key);
 }
 
 /** The plug-in's parameters by their ids, as the host sees them. */
