@@ -93,6 +93,13 @@ bool judge (const SampleStats& stats, const juce::String& key)
 }
 } // namespace
 
+int nextProgram (HostedPlugin& plugin, int& walked)
+{
+    const int program = walked++ % juce::jmax (1, plugin.processor().getNumPrograms());
+    plugin.processor().setCurrentProgram (program);
+    return program;
+}
+
 bool renderChecked (HostedPlugin& plugin, const RenderSettings& s, InputSignal& input, const juce::String& key)
 {
     Renderer renderer (plugin.processor(), s, input, someNotes (s.seconds));

@@ -53,6 +53,10 @@ private:
     bool notLoaded = false;
 };
 
+/** Sets the next program of a walk through them (walked: how many it has set so far) and gives
+    its index. */
+int nextProgram (HostedPlugin& plugin, int& walked);
+
 /** Renders s on the message thread with someNotes and the input, prepared first and released
     after. Reports key: "clean", "dirty" or "silent", then the NaN, Inf and subnormal counts and
     the peak; gives whether the output is clean and sounds. */

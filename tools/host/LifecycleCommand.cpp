@@ -53,8 +53,7 @@ int runLifecycle (const CommandLine& args)
     // Each render walks on to the next program; with direct, it prepares again without a release.
     auto renderOnce = [&] (HostedPlugin& plugin, int cycle, int rate, int block, DirectProcessor* direct, bool first)
     {
-        const int program = renders++ % juce::jmax (1, plugin.processor().getNumPrograms());
-        plugin.processor().setCurrentProgram (program);
+        const int program = nextProgram (plugin, renders);
         RenderSettings s;
         s.sampleRate = rate;
         s.blockSize = block;

@@ -89,8 +89,7 @@ bool checkRates (const Context& c)
     for (const double rate : validatorRates)
         for (const int block : validatorBlocks)
         {
-            const int program = run++ % juce::jmax (1, plugin->processor().getNumPrograms());
-            plugin->processor().setCurrentProgram (program);
+            const int program = nextProgram (*plugin, run);
             RenderSettings s;
             s.sampleRate = rate;
             s.blockSize = block;
@@ -414,8 +413,7 @@ bool checkInstances (const Context& c)
     int made = 0;
     auto render = [&] (HostedPlugin& plugin, const juce::String& key)
     {
-        const int program = made++ % juce::jmax (1, plugin.processor().getNumPrograms());
-        plugin.processor().setCurrentProgram (program);
+        const int program = nextProgram (plugin, made);
         return renderWithNoise (plugin, s, key + ".program" + juce::String (program));
     };
 
