@@ -49,7 +49,7 @@ int runLifecycle (const CommandLine& args)
         if (input.resampledFrom() > 0.0)
             report ("setup.input_resampled." + juce::String (rate), formatNumber (input.resampledFrom()) + " -> " + juce::String (rate));
 
-    int prepares = 0, renders = 0, failed = 0, created = 0;
+    int renders = 0, failed = 0, created = 0;
     // Each render walks on to the next program; with direct, it prepares again without a release.
     auto renderOnce = [&] (HostedPlugin& plugin, int cycle, int rate, int block, DirectProcessor* direct, bool first)
     {
@@ -58,7 +58,6 @@ int runLifecycle (const CommandLine& args)
         s.sampleRate = rate;
         s.blockSize = block;
         s.seconds = seconds;
-        ++prepares;
         const auto key = "lifecycle.cycle" + juce::String (cycle + 1) + (direct != nullptr ? ".again." : ".") + juce::String (rate)
                          + "." + juce::String (block) + ".program" + juce::String (program);
         const bool ok = direct != nullptr ? renderPreparedAgain (*direct, plugin, s, inputs[rate], key, first)
@@ -98,7 +97,7 @@ int runLifecycle (const CommandLine& args)
 
     report ("lifecycle.cycles", cycles);
     report ("lifecycle.instances", created);
-    report ("lifecycle.prepares", prepares);
+    report ("lifecycle.prepares", renders); // each render prepares: after a release, or again without one
     report ("lifecycle.renders", renders);
     report ("lifecycle.failed_renders", failed);
     report ("result", juce::String (failed == 0 ? "pass" : "fail"));
