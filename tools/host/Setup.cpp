@@ -55,8 +55,7 @@ bool notesFrom (const CommandLine& args, std::vector<Note>& notes)
     }
     return true;
 }
-/** Why a render is silent, when the plug-in's own state tells: the Sample source with no sample
-    or no note, or a source that waits for notes. Empty when nothing explains it. */
+
 juce::String silenceReason (HostedPlugin& plugin, const std::vector<Note>& notes)
 {
     const auto state = saveState (plugin.processor());

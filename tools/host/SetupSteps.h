@@ -61,6 +61,7 @@ double sampleDecodeWait (double sampleSeconds);
     the plug-in does not restore it. */
 bool restoreState (juce::AudioPluginInstance& instance, const StateFile& state, const juce::String& key);
 
-/** The tree a fresh instance's state holds, for the check that a state file is of its kind. */
+/** Whether the state's tree is of the kind the instance saves (its root's name, in any case);
+    complains when it is not. */
 bool checkStateKind (const HostedPlugin& plugin, const StateFile& state);
 } // namespace jhost
