@@ -47,9 +47,14 @@ Knob::Knob (BaseProcessor& processor, const juce::String& parameterID, const juc
             if ((old > 0.0f) != (vary.ranges[entry].load() > 0.0f))
                 vary.countActive();
         };
-        slider.onVaryDragStart = [&processor] { processor.recordHistory(); };
+        slider.onVaryDragStart = [this, &processor] {
+            rangeAtDragStart = slider.getVaryRange();
+            processor.recordHistory();
+        };
         slider.onVaryDragEnd = [this, &processor] {
             processor.recordHistory();
+            if (slider.getVaryRange() != rangeAtDragStart)
+                processor.tellHostStateChanged();
             processor.sendChangeMessage();
             repaintIfChanged();
         };

@@ -89,6 +89,7 @@ private:
     rv::KnobStyle style {};
     bool styled = false;
     Shown shown;
+    float rangeAtDragStart = 0.0f; ///< the Vary range when its drag began
     double valueOfText = 0.0;
     juce::String textOfValue;
     bool hasValueText = false, labelColourSet = false, labelLit = false;

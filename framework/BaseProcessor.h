@@ -116,10 +116,17 @@ public:
     void applyState (const juce::ValueTree& state);
     /** The Random amount, 0..1; any thread. */
     float getRandomAmount() const;
-    /** Clamps amount to 0..1 and keeps it beside the live tree and in it; message thread. */
+    /** Clamps amount to 0..1 and keeps it beside the live tree and in it; a new amount tells the
+        host. Message thread. */
     void setRandomAmount (float amount);
 
-    // Undo history: message thread.
+    /** Tells the host that the state changed besides its parameters (the sample, a Vary range
+        or rate, the Random amount, the preset name), so that it asks to save the session before
+        closing it. A user's change only, never a restore. Message thread. */
+    void tellHostStateChanged();
+
+    // Undo history: message thread. An edit, Undo or Redo that changes the state besides the
+    // parameters tells the host.
     void performEdit (const std::function<void()>& edit);
     void recordHistory();
     static bool statesEqual (const juce::ValueTree& a, const juce::ValueTree& b);
@@ -156,6 +163,10 @@ private:
     void writeEffectiveValues() noexcept;
     void loadProgram (int index);
     void replaceExtraAndVary (juce::ValueTree& state);
+    /** What the host blob holds besides the parameters and the program: the "EXTRA" and "VARY"
+        children, the Random amount and the preset name; an invalid tree off the message thread. */
+    juce::ValueTree stateBesidesParameters();
+    void tellHostIfChangedSince (const juce::ValueTree& before);
     /** A copy of the live tree with the current parameter values; any thread. */
     juce::ValueTree copyLiveTree();
 

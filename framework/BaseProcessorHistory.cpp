@@ -30,11 +30,37 @@ bool isMessageThread()
 }
 } // namespace
 
+juce::ValueTree BaseProcessor::stateBesidesParameters()
+{
+    if (! isMessageThread())
+        return {};
+
+    juce::ValueTree state (paramsType);
+    state.setProperty (randomAmountProperty, (double) randomAmount.load(), nullptr);
+    state.setProperty (presetNameProperty, getPresetName(), nullptr);
+    replaceExtraAndVary (state);
+    return state;
+}
+
+void BaseProcessor::tellHostIfChangedSince (const juce::ValueTree& before)
+{
+    if (before.isValid() && ! before.isEquivalentTo (stateBesidesParameters()))
+        tellHostStateChanged();
+}
+
+void BaseProcessor::tellHostStateChanged()
+{
+    // JUCE's VST 3 wrapper passes this on as IComponentHandler2::setDirty.
+    updateHostDisplay (juce::AudioProcessor::ChangeDetails().withNonParameterStateChanged (true));
+}
+
 void BaseProcessor::performEdit (const std::function<void()>& edit)
 {
+    const auto before = stateBesidesParameters();
     recordHistory();
     edit();
     recordHistory();
+    tellHostIfChangedSince (before);
     sendChangeMessage();
 }
 
@@ -93,22 +119,26 @@ bool BaseProcessor::statesEqual (const juce::ValueTree& a, const juce::ValueTree
 
 void BaseProcessor::undo()
 {
+    const auto before = stateBesidesParameters();
     recordHistory();
     if (historyIndex > 0)
     {
         --historyIndex;
         applyState (history[(size_t) historyIndex]);
     }
+    tellHostIfChangedSince (before);
     sendChangeMessage();
 }
 
 void BaseProcessor::redo()
 {
+    const auto before = stateBesidesParameters();
     if (historyIndex >= 0 && historyIndex < (int) history.size() - 1)
     {
         ++historyIndex;
         applyState (history[(size_t) historyIndex]);
     }
+    tellHostIfChangedSince (before);
     sendChangeMessage();
 }
 

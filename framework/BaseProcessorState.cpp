@@ -307,9 +307,13 @@ void BaseProcessor::setRandomAmount (float amount)
         return;
 
     const float clamped = amount > 0.0f ? juce::jmin (amount, 1.0f) : 0.0f;
-    randomAmount.store (clamped);
+    if (randomAmount.exchange (clamped) == clamped)
+        return;
 
-    const juce::ScopedLock sl (liveTreeLock);
-    parameters.state.setProperty (randomAmountProperty, (double) clamped, nullptr);
+    {
+        const juce::ScopedLock sl (liveTreeLock);
+        parameters.state.setProperty (randomAmountProperty, (double) clamped, nullptr);
+    }
+    tellHostStateChanged();
 }
 } // namespace ombrel

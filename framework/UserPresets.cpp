@@ -102,7 +102,12 @@ bool saveUserPreset (BaseProcessor& processor, const juce::String& typedName, co
     if (const auto xml = processor.captureState().createXml())
         written = xml->writeTo (file);
 
-    processor.setPresetName (typedName.trim());
+    // The session's state names the preset: a new name is a change the host should save.
+    if (const auto name = typedName.trim(); name != processor.getPresetName())
+    {
+        processor.setPresetName (name);
+        processor.tellHostStateChanged();
+    }
     processor.sendChangeMessage();
     return written;
 }

@@ -28,7 +28,7 @@ std::vector<UserPreset> listUserPresets();
     is empty, "User", or no folder name of its own once legal (empty or only dots, like "..")
     saves directly in the user preset folder; any other goes to a sub-folder of its legal name.
     A name that leaves no file name of its own writes nothing and sends nothing; otherwise the
-    preset name becomes the trimmed typed name and a change message follows, whether or not the
-    write succeeded. Returns true when the file was written. Message thread. */
+    preset name becomes the trimmed typed name (a new name tells the host that the session
+    changed) and a change message follows, whether or not the write succeeded. Returns true when the file was written. Message thread. */
 bool saveUserPreset (BaseProcessor& processor, const juce::String& typedName, const juce::String& typedCategory);
 } // namespace ombrel

@@ -9,6 +9,7 @@
 #include "kit/KnobCaption.h"
 #include "kit/Palette.h"
 #include "tests/editors/EditorTesting.h"
+#include "tests/support/Counters.h"
 #include "tests/kit/DesktopWindow.h"
 #include "tests/kit/MouseGestures.h"
 #include "tests/kit/Render.h"
@@ -67,6 +68,56 @@ TEST (Knob, AnAltDoubleClickResetCountsTheRangeOutOfTheActiveOnes)
     EXPECT_EQ (processor->varyState.ranges[(size_t) processor->varyState.indexOf ("p1")].load(), 0.0f);
     EXPECT_EQ (processor->varyState.activeCount.load(), 0) << "no range left: the Vary clock rests";
     EXPECT_EQ (processor->getHistorySize(), history + 1) << "the reset is one undo step";
+}
+
+// A host asks to save a session only when told that its state changed besides the parameters:
+// every gesture that changes a knob's range tells it, one that leaves the range as it was does not.
+TEST (Knob, AGestureThatChangesTheRangeTellsTheHost)
+{
+    struct GestureCase
+    {
+        const char* what;
+        float rangeBefore;
+        std::function<void (MouseGestures&, juce::Point<float>)> gesture;
+        bool tells;
+    };
+    const auto altDrag = [] (float dy)
+    {
+        return [dy] (MouseGestures& mouse, juce::Point<float> at)
+        {
+            mouse.press (at, alt);
+            mouse.dragBy (0.0f, dy, alt);
+            mouse.release (alt);
+        };
+    };
+    const GestureCase cases[] = {
+        { "an Alt-drag up from no range", 0.0f, altDrag (-80.0f), true },
+        { "an Alt-drag that widens it", 0.2f, altDrag (-40.0f), true },
+        { "an Alt-drag that narrows it", 0.2f, altDrag (40.0f), true },
+        { "an Alt+double-click that clears it", 0.2f, [] (MouseGestures& mouse, juce::Point<float> at) { mouse.fullDoubleClick (at, alt); }, true },
+        { "an Alt-drag down with no range", 0.0f, altDrag (60.0f), false },
+        { "an Alt+double-click with no range", 0.0f, [] (MouseGestures& mouse, juce::Point<float> at) { mouse.fullDoubleClick (at, alt); }, false },
+        { "a plain turn", 0.2f, [] (MouseGestures& mouse, juce::Point<float> at) {
+              mouse.press (at, none);
+              mouse.dragBy (0.0f, -30.0f, none);
+              mouse.release (none);
+          }, false },
+    };
+    for (const auto& c : cases)
+    {
+        auto processor = editor_testing::floatProcessor (2);
+        testsupport::setVaryRange (*processor, "p1", c.rangeBefore);
+        ombrel::Knob knob (*processor, "p1");
+        knob.setBounds (0, 0, 94, 112);
+        MouseGestures mouse (knob.getSlider());
+        testsupport::SessionChangeCounter told (*processor);
+        c.gesture (mouse, knob.getSlider().getLocalBounds().getCentre().toFloat());
+        testsupport::drainMessages();
+        if (c.tells)
+            EXPECT_GE (told.count.load(), 1) << c.what;
+        else
+            EXPECT_EQ (told.count.load(), 0) << c.what;
+    }
 }
 
 TEST (Knob, CaptionAndHelpComeFromTheParameter)

@@ -2,6 +2,9 @@
 // the history, and both arrangements.
 #include "editors/RandomBar.h"
 #include "tests/editors/EditorTesting.h"
+#include "tests/support/Counters.h"
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,36 @@ TEST_F (RandomBarTest, TheRateIsOneUndoableEditAndTheSameRateNone)
     bar.refresh();
     EXPECT_EQ (processor->varyState.rate.load(), 13);
     EXPECT_EQ (menu.getSelectedId(), 14);
+}
+
+// A host asks to save a session only when told of changes besides the parameters: the Random
+// amount and the Vary rate are such changes; choosing what is already there is none.
+TEST_F (RandomBarTest, ANewAmountOrRateTellsTheHostTheSameNothing)
+{
+    bar.useLayout();
+    struct BarCase
+    {
+        const char* what;
+        std::function<void()> change;
+        bool tells;
+    };
+    const BarCase cases[] = {
+        { "an amount typed", [this] { bar.getAmountLabel().setText ("55", juce::sendNotificationSync); }, true },
+        { "the same amount typed", [this] { bar.getAmountLabel().setText ("55", juce::sendNotificationSync); }, false },
+        { "a rate chosen", [this] { bar.getRateMenu().setSelectedId (5, juce::sendNotificationSync); }, true },
+        { "the same rate chosen", [this] { bar.getRateMenu().setSelectedId (5, juce::sendNotificationSync); }, false },
+        { "Random", [this] { editor_testing::click (*findChild<juce::Button> (bar, "Random")); }, false },
+    };
+    for (const auto& c : cases)
+    {
+        testsupport::SessionChangeCounter told (*processor);
+        c.change();
+        testsupport::drainMessages();
+        if (c.tells)
+            EXPECT_GE (told.count.load(), 1) << c.what;
+        else
+            EXPECT_EQ (told.count.load(), 0) << c.what;
+    }
 }
 
 TEST_F (RandomBarTest, UndoAndRedoFollowTheHistory)

@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <thread>
 
 using testsupport::ChangeCounter;
@@ -379,5 +380,81 @@ TEST_F (SampleLoading, DestructionWhileADecodeIsInFlightDropsTheCompletion)
     EXPECT_EQ (p->getLoadError(), "Missing file: missing.wav");
     EXPECT_FALSE (p->isLoading());
     EXPECT_EQ (changes.count, 0);
+}
+
+// A host asks to save a session whose state changed besides its parameters only when the
+// plug-in tells it: every road a user loads or clears a sample by tells it, and nothing that
+// follows from a restore or from the loader does.
+TEST_F (SampleLoading, EveryRoadToANewSampleTellsTheHost)
+{
+    const auto libraryFolder = ombrel::sampleLibraryFolder();
+    ASSERT_TRUE (writeTone (libraryFolder.getChildFile ("one.wav"), 4800, 48000.0, 330.0));
+    ASSERT_TRUE (writeTone (libraryFolder.getChildFile ("two.wav"), 4800, 48000.0, 550.0));
+
+    struct Road
+    {
+        const char* what;
+        std::function<void()> before, change;
+    };
+    const auto none = [] {};
+    const Road roads[] = {
+        { "a file loaded (dialog, drop, library menu)", none, [&] { p->loadSampleFile (file ("a.wav"), true); } },
+        { "another file over it", [&] { load (file ("a.wav")); }, [&] { p->loadSampleFile (file ("b.wav"), false); } },
+        { "a missing file", none, [&] { p->loadSampleFile (file ("missing.wav"), true); } },
+        { "the sample cleared", [&] { load (file ("a.wav")); }, [&] { p->loadSampleFile ({}, false); } },
+        { "the next library file", none, [&] { p->stepSample (1); } },
+        { "the previous library file", none, [&] { p->stepSample (-1); } },
+        { "Undo of a load", [&] { load (file ("a.wav")); }, [&] { p->undo(); } },
+    };
+    for (const auto& road : roads)
+    {
+        p = std::make_unique<vantrel::VantrelProcessor>();
+        road.before();
+        ASSERT_TRUE (waitForLoader());
+        testsupport::SessionChangeCounter told (*p);
+        road.change();
+        ASSERT_TRUE (waitForLoader());
+        EXPECT_GE (told.count.load(), 1) << road.what;
+    }
+}
+
+TEST_F (SampleLoading, RestoresAndTheLoaderTellTheHostNothing)
+{
+    const auto stateNaming = [this] (const juce::File& f)
+    {
+        vantrel::VantrelProcessor other;
+        other.loadSampleFile (f, true);
+        juce::MemoryBlock blob;
+        other.getStateInformation (blob);
+        return blob;
+    };
+    const auto withA = stateNaming (file ("a.wav"));
+    const auto withMissing = stateNaming (file ("gone.wav"));
+    waitForLoader();
+
+    struct Quiet
+    {
+        const char* what;
+        std::function<void()> before, change;
+    };
+    const auto none = [] {};
+    const Quiet cases[] = {
+        { "a restore naming a sample, decoded", none, [&] { p->setStateInformation (withA.getData(), (int) withA.getSize()); } },
+        { "a restore on a host thread", none, [&] { restoreOnHostThread (*p, withA); } },
+        { "a restore naming a missing file", none,
+          [&] { p->setStateInformation (withMissing.getData(), (int) withMissing.getSize()); } },
+        { "a decode finishing", [&] { p->loadSampleFile (file ("a.wav"), true); }, none },
+        { "the same file loaded again", [&] { load (file ("a.wav")); }, [&] { p->loadSampleFile (file ("a.wav"), true); } },
+    };
+    for (const auto& c : cases)
+    {
+        p = std::make_unique<vantrel::VantrelProcessor>();
+        c.before();
+        testsupport::SessionChangeCounter told (*p);
+        c.change();
+        ASSERT_TRUE (waitForLoader());
+        testsupport::drainMessages();
+        EXPECT_EQ (told.count.load(), 0) << c.what;
+    }
 }
 } // namespace

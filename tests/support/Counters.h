@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <set>
 
 namespace testsupport
@@ -15,6 +16,24 @@ struct ChangeCounter : juce::ChangeListener
 
     juce::ChangeBroadcaster& broadcaster;
     int count = 0;
+};
+
+/** Counts what a processor tells its host of changes besides its parameters (the flag JUCE's
+    VST 3 wrapper turns into IComponentHandler2::setDirty). */
+struct SessionChangeCounter : juce::AudioProcessorListener
+{
+    explicit SessionChangeCounter (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
+    ~SessionChangeCounter() override { processor.removeListener (this); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        if (details.nonParameterStateChanged)
+            ++count;
+    }
+
+    juce::AudioProcessor& processor;
+    std::atomic<int> count { 0 };
 };
 
 /** Records the change gestures of every parameter of a processor: which parameters began and

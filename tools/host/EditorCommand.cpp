@@ -273,6 +273,7 @@ int runEditor (const CommandLine& args)
     report ("editor.display_hz", display->verticalFrequencyHz.value_or (0.0));
     report ("editor.message_cpu_percent", cpuPercent);
     report ("editor.resident_kb", residentKilobytes()); // after every window has closed
+    report ("plugin.session_changes", plugin->sessionChangesTold());
 
     bool pass = true;
     if (outFile != juce::File())

@@ -128,6 +128,7 @@ juce::AudioChannelSet channelSetFor (int channels)
 
 HostedPlugin::~HostedPlugin()
 {
+    sessionChanges.reset();
     if (instance != nullptr)
     {
         instance->releaseResources();
@@ -150,6 +151,7 @@ std::unique_ptr<HostedPlugin> HostedPlugin::load (const juce::File& bundle, doub
         return nullptr;
     }
 
+    plugin->sessionChanges = std::make_unique<SessionChanges> (*plugin->instance);
     // The wrapper reports latency and parameter changes through messages.
     pumpMessages (20);
     return plugin;
@@ -245,6 +247,13 @@ void HostedPlugin::refreshHostValues()
     instance->getStateInformation (state);
     instance->setStateInformation (state.getData(), (int) state.getSize());
     pumpMessages (20);
+}
+
+int HostedPlugin::sessionChangesTold() const
+{
+    // The wrapper gathers what it tells into one message of the plug-in's message thread.
+    pumpMessages (50);
+    return sessionChanges->count();
 }
 
 bool HostedPlugin::setMainLayout (int inputChannels, int outputChannels)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SessionChanges.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -59,11 +61,16 @@ public:
     /** Main buses: 0 channels means the bus is disabled. Call while released. */
     bool setMainLayout (int inputChannels, int outputChannels);
 
+    /** How often the plug-in has told the host that the session changed besides its parameters,
+        once the messages on their way have arrived. Message thread. */
+    int sessionChangesTold() const;
+
 private:
     HostedPlugin() = default;
 
     juce::PluginDescription desc;
     std::unique_ptr<juce::AudioPluginInstance> instance;
+    std::unique_ptr<SessionChanges> sessionChanges;
 };
 
 /** Whether the parameter is one of the "MIDI CC ch|cc" stand-ins through which JUCE's wrapper

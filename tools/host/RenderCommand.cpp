@@ -168,6 +168,7 @@ int runRender (const CommandLine& args)
 
     // Silence can be the right answer; the report says so, and why when the state tells.
     reportSilence (*plugin, stats, notes);
+    report ("plugin.session_changes", plugin->sessionChangesTold());
 
     if (outFile != juce::File())
     {

@@ -5,6 +5,7 @@
 #include "tests/editors/vantrel/ProductFixture.h"
 #include "tests/kit/DesktopWindow.h"
 #include "tests/kit/Render.h"
+#include "tests/support/Counters.h"
 
 #include "editors/GenericEditor.h"
 #include "editors/Knob.h"
@@ -25,6 +26,7 @@
 
 #include <map>
 #include <set>
+#include <thread>
 
 namespace
 {
@@ -402,6 +404,40 @@ TEST_F (EditorFixture, SourceBarClicksStepAndClearKeepingTheSource)
     editor->onSourceCommand ("clear"); // (disabled in Live mode, so not clickable)
     EXPECT_EQ (processor->getSamplePath(), "");
     EXPECT_EQ (source(), 1.0f);
+}
+
+// An open, animated editor tells the host nothing of its own: not while the host restores a
+// session (on the message thread or its own), the restored sample decodes or the window is
+// resized; the sample cleared from its source bar does.
+TEST_F (EditorFixture, WithTheEditorOpenOnlyTheUsersChangeTellsTheHost)
+{
+    const auto blobNaming = [this] (const juce::String& name)
+    {
+        vantrel::VantrelProcessor other;
+        other.loadSampleFile (libraryFile (name), true);
+        testsupport::setVaryRange (other, "cutoff", 0.3f);
+        juce::MemoryBlock blob;
+        other.getStateInformation (blob);
+        return blob;
+    };
+    const auto withKick = blobNaming ("Drums/kick.wav"), withLoop = blobNaming ("loop.wav");
+
+    const kit_testing::DesktopWindow window (*editor, { 0, 0, 952, 776 });
+    testsupport::SessionChangeCounter told (*processor);
+    processor->setStateInformation (withKick.getData(), (int) withKick.getSize());
+    ASSERT_TRUE (samplefixtures::waitForLoader());
+    std::thread ([&] { processor->setStateInformation (withLoop.getData(), (int) withLoop.getSize()); }).join();
+    ASSERT_TRUE (samplefixtures::waitForLoader());
+    editor->setSize (1190, 970);
+    testsupport::pumpMessages (200);
+    ASSERT_EQ (processor->getSamplePath(), path ("loop.wav"));
+    EXPECT_EQ (told.count.load(), 0);
+
+    auto* clear = dynamic_cast<juce::Button*> (&item ("clear"));
+    ASSERT_NE (clear, nullptr);
+    editor_testing::click (*clear);
+    EXPECT_EQ (processor->getSamplePath(), "");
+    EXPECT_GE (told.count.load(), 1);
 }
 
 TEST_F (EditorFixture, TheSourceChoiceShowsAndSetsTheSource)
