@@ -119,13 +119,13 @@ bool optionsFrom (const CommandLine& args, EditorOptions& o)
     o.cycles = args.getInt ("cycles");
     o.hasSize = args.has ("size");
     if (o.hasSize && ! parseSize (args.get ("size"), o.size))
-        return fail ("--size takes WxH, each 1 .. 16384");
+        return fail ("--size takes WxH, each 1 .. 16384, got \"" + args.get ("size") + "\"");
     if (args.has ("sizes"))
         for (const auto& text : juce::StringArray::fromTokens (args.get ("sizes"), ",", ""))
         {
             juce::Point<int> size;
             if (! parseSize (text.trim(), size))
-                return fail ("--sizes takes a list WxH,WxH,..., each 1 .. 16384");
+                return fail ("--sizes takes a list WxH,WxH,..., each 1 .. 16384, got \"" + args.get ("sizes") + "\"");
             o.sweep.push_back (size);
         }
     return true;

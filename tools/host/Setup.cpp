@@ -50,7 +50,7 @@ bool notesFrom (const CommandLine& args, std::vector<Note>& notes)
         Note note;
         juce::String error;
         if (! Note::parse (text, note, error))
-            return fail ("--note " + error);
+            return fail ("--note " + text + ": " + error);
         notes.push_back (note);
     }
     return true;

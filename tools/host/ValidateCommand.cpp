@@ -465,7 +465,7 @@ int runValidate (const CommandLine& args)
             known = known || name == check.first;
         if (! known)
         {
-            complain ("unknown check " + name + " (rates, random, reprepare, threads, state, restore, instances, all)");
+            complain ("--checks: unknown check " + name + " (rates, random, reprepare, threads, state, restore, instances, all)");
             return exitUsage;
         }
     }
