@@ -157,6 +157,24 @@ const BadLine badLines[] = {
     { "editorBadScale", { "editor", "--scale", "big" }, "--scale takes a number" },
     { "editorBadSize", { "editor", "--size", "wide" }, "jostrel-host: editor: --size takes WxH" },
     { "unknownCommand", { "play" }, "unknown command \"play\"" },
+    // Numbers are plain decimals.
+    { "rateHex", { "render", "--rate", "0x1000" }, "--rate takes a whole number, got \"0x1000\"" },
+    { "secondsHex", { "render", "--seconds", "0x2" }, "--seconds takes a number, got \"0x2\"" },
+    { "secondsLeadingSpace", { "render", "--seconds", " 2" }, "--seconds takes a number, got \" 2\"" },
+    { "secondsTrailingSpace", { "render", "--seconds", "2 " }, "--seconds takes a number, got \"2 \"" },
+    { "blockLeadingSpace", { "render", "--block", " 512" }, "--block takes a whole number, got \" 512\"" },
+    { "validateSecondsHex", { "validate", "--seconds", "0x1" }, "--seconds takes a number" },
+    { "noteHex", { "render", "--note", "0x3c" }, "--note 0x3c: takes NOTE[:VELOCITY" },
+    { "noteVelocityWithASpace", { "render", "--note", "60: 100" }, "--note 60: 100: takes NOTE[:VELOCITY" },
+    { "sineFrequencyHex", { "render", "--input", "sine:0x100" }, "--input: not a number: \"0x100\"" },
+    { "paramHex", { "render", "--param", "cutoff=0x100" }, "not a number: \"0x100\"" },
+    { "paramLeadingSpace", { "render", "--param", "cutoff= 300" }, "not a number: \" 300\"" },
+    { "normalisedHex", { "render", "--param", "volume=@0x1" }, "@0 .. @1" },
+    { "automateTimeHex", { "render", "--automate", "cutoff=300@0x1" }, "--automate takes ID=VALUE@SECONDS" },
+    { "editorSizeWithASpace", { "editor", "--size", "800 x600" }, "--size takes WxH" },
+    { "editorSizeNotWhole", { "editor", "--size", "800.5x600" }, "--size takes WxH" },
+    { "lifecycleRateHex", { "lifecycle", "--rates", "44100,0xbb80" }, "--rates takes a list of whole numbers" },
+    { "lifecycleRateWithASpace", { "lifecycle", "--rates", "44100, 48000" }, "--rates takes a list of whole numbers" },
 };
 
 class HostBadCommandLine : public ::testing::TestWithParam<BadLine>
@@ -269,6 +287,25 @@ const OptionRange optionRanges[] = {
 
 INSTANTIATE_TEST_SUITE_P (Options, HostOptionRange, ::testing::ValuesIn (optionRanges),
                           [] (const auto& testInfo) { return std::string (testInfo.param.label); });
+
+// Plain decimals in the forms people write them, exponents among them, are taken wherever the tool
+// reads a number: each line is refused only for the state that is not there, read after them.
+TEST (HostCommandLine, PlainDecimalsAreTakenWithOrWithoutAnExponent)
+{
+    const auto missing = pathOf (scratchFile ("gone.state"));
+    const std::vector<std::string> lines[] = {
+        { "render", "--seconds", "1e-1", "--tempo", "+120", "--rate", "4.41e4", "--input", "sine:2.2e2:-6.5", "--note",
+          "6e1:1e2:.025:5.", "--automate", "cutoff=300@5E-2", "--state", missing },
+        { "editor", "--size", "1350x1e3", "--scale", "1.5", "--state", missing },
+        { "lifecycle", "--rates", "4.41e4,48000", "--blocks", "5.12e2", "--state", missing },
+    };
+    for (const auto& args : lines)
+    {
+        const auto run = runHost (args, 60);
+        EXPECT_EQ (run.exitCode, 2) << run.output;
+        EXPECT_NE (run.output.find ("--state: no such file"), std::string::npos) << args[0] << "\n" << run.output;
+    }
+}
 
 // The ends of the ranges checked after the line is read: notes and lifecycle's lists. A later
 // mistake (a state that is not there) is what the line is refused for.

@@ -92,7 +92,7 @@ juce::String checkValue (const OptionSpec& spec, const juce::String& value)
     }
     if ((spec.type == OptionType::number || spec.type == OptionType::integer) && spec.hasRange()
         && ! ((spec.lowExcluded ? number > spec.low : number >= spec.low) && number <= spec.high))
-        return option + " must be " + spec.rangeText() + ", got " + value.trim();
+        return option + " must be " + spec.rangeText() + ", got " + value;
     return {};
 }
 } // namespace
@@ -266,16 +266,47 @@ juce::File CommandLine::outputFile (const juce::String& name) const
     return has (name) ? juce::File::getCurrentWorkingDirectory().getChildFile (get (name)) : juce::File();
 }
 
+int decimalLength (const juce::String& text)
+{
+    const auto utf8 = text.toStdString();
+    const auto isDigit = [&utf8] (size_t i) { return i < utf8.size() && utf8[i] >= '0' && utf8[i] <= '9'; };
+    size_t i = 0;
+    if (i < utf8.size() && (utf8[i] == '+' || utf8[i] == '-'))
+        ++i;
+    size_t digits = 0;
+    for (; isDigit (i); ++i)
+        ++digits;
+    if (i < utf8.size() && utf8[i] == '.')
+        for (++i; isDigit (i); ++i)
+            ++digits;
+    if (digits == 0)
+        return 0;
+
+    // An exponent counts only with its digits: "2e" is the number 2 and the text "e".
+    if (i < utf8.size() && (utf8[i] == 'e' || utf8[i] == 'E'))
+    {
+        auto j = i + 1;
+        if (j < utf8.size() && (utf8[j] == '+' || utf8[j] == '-'))
+            ++j;
+        if (isDigit (j))
+        {
+            while (isDigit (j))
+                ++j;
+            i = j;
+        }
+    }
+    return (int) i; // ASCII throughout, so bytes are characters
+}
+
 bool parseNumber (const juce::String& text, double& result)
 {
-    const auto trimmed = text.trim();
-    if (trimmed.isEmpty())
+    const auto length = decimalLength (text);
+    if (length == 0 || length != text.length())
         return false;
 
-    const auto utf8 = trimmed.toStdString();
-    char* end = nullptr;
-    const double v = std::strtod (utf8.c_str(), &end);
-    if (end == nullptr || *end != '\0' || ! std::isfinite (v))
+    const auto utf8 = text.toStdString();
+    const double v = std::strtod (utf8.c_str(), nullptr);
+    if (! std::isfinite (v))
         return false;
 
     result = v;

@@ -87,9 +87,14 @@ private:
     std::vector<std::pair<juce::String, juce::String>> options;
 };
 
-/** Strict number parsing: the whole text must be a finite number. */
+/** How many characters at the start of text make a plain decimal number: an optional sign,
+    digits with an optional point (".5" and "5." too), an optional exponent ("1e-3"); 0 when
+    it does not start with one. No spaces, no hex, no "inf" or "nan". */
+int decimalLength (const juce::String& text);
+
+/** The whole text is a plain decimal number (see decimalLength) and finite. */
 bool parseNumber (const juce::String& text, double& result);
 
-/** A whole number within int's range. */
+/** A number as parseNumber takes it, whole and within int's range. */
 bool parseInteger (const juce::String& text, int& result);
 } // namespace jhost
