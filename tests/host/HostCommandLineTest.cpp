@@ -157,6 +157,12 @@ const BadLine badLines[] = {
     { "editorBadScale", { "editor", "--scale", "big" }, "--scale takes a number" },
     { "editorBadSize", { "editor", "--size", "wide" }, "jostrel-host: editor: --size takes WxH" },
     { "unknownCommand", { "play" }, "unknown command \"play\"" },
+    // The signals the tool makes stay finite.
+    { "sineLevelOverflows", { "render", "--input", "sine:220:1000" }, "--input sine: the level must be -120 .. 24 dB, got 1000" },
+    { "noiseLevelBelowTheRange", { "render", "--input", "noise:-200" }, "--input noise: the level must be -120 .. 24 dB, got -200" },
+    { "impulseIntervalTooLong", { "render", "--input", "impulse:7200" }, "--input impulse: the interval must be 0 .. 3600 seconds" },
+    { "lifecycleSineLevel", { "lifecycle", "--input", "sine:220:30" }, "--input sine: the level must be" },
+    { "editorNoiseLevel", { "editor", "--process", "--input", "noise:25" }, "--input noise: the level must be" },
     // Numbers are plain decimals.
     { "rateHex", { "render", "--rate", "0x1000" }, "--rate takes a whole number, got \"0x1000\"" },
     { "secondsHex", { "render", "--seconds", "0x2" }, "--seconds takes a number, got \"0x2\"" },
@@ -225,6 +231,8 @@ struct OptionRange
     double low, high;
     bool whole;
     bool lowExcluded = false;
+    const char* valueBefore = "";    // a value's text before the number ("sine:440:")
+    const char* refusal = nullptr;   // the refusal of a value past an end; null: "--OPTION must be"
 };
 
 void PrintTo (const OptionRange& c, std::ostream* os) { *os << c.label; }
@@ -239,7 +247,8 @@ protected:
         const auto& c = GetParam();
         auto args = c.prefix;
         args.push_back (std::string ("--") + c.option);
-        args.push_back (c.whole ? juce::String ((juce::int64) value).toStdString() : juce::String (value, 3).toStdString());
+        args.push_back (c.valueBefore
+                        + (c.whole ? juce::String ((juce::int64) value).toStdString() : juce::String (value, 3).toStdString()));
         args.push_back ("--not-an-option");
         const auto run = runHost (args, 60);
         EXPECT_EQ (run.exitCode, 2) << run.output;
@@ -252,7 +261,7 @@ TEST_P (HostOptionRange, TakesBothEndsAndRefusesAStepPastEach)
 {
     const auto& c = GetParam();
     const double step = c.whole ? 1.0 : 0.001;
-    const std::string refused = std::string ("--") + c.option + " must be";
+    const std::string refused = c.refusal != nullptr ? c.refusal : std::string ("--") + c.option + " must be";
     const std::string taken = "unknown option --not-an-option";
 
     EXPECT_NE (complaintFor (c.lowExcluded ? c.low + step : c.low).find (taken), std::string::npos) << "low end";
@@ -283,6 +292,11 @@ const OptionRange optionRanges[] = {
     { "editorCycles", { "editor" }, "cycles", 1, 1000, true },
     { "editorRate", { "editor", "--process" }, "rate", 1000, 768000, true },
     { "editorTempo", { "editor", "--process" }, "tempo", 1, 999, false },
+    { "renderSineLevel", { "render" }, "input", -120, 24, false, false, "sine:440:", "--input sine: the level must be" },
+    { "renderNoiseLevel", { "render" }, "input", -120, 24, false, false, "noise:", "--input noise: the level must be" },
+    { "renderImpulseInterval", { "render" }, "input", 0, 3600, false, false, "impulse:", "--input impulse: the interval must be" },
+    { "lifecycleSineLevel", { "lifecycle" }, "input", -120, 24, false, false, "sine:440:", "--input sine: the level must be" },
+    { "editorNoiseLevel", { "editor", "--process" }, "input", -120, 24, false, false, "noise:", "--input noise: the level must be" },
 };
 
 INSTANTIATE_TEST_SUITE_P (Options, HostOptionRange, ::testing::ValuesIn (optionRanges),

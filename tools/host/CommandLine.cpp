@@ -34,6 +34,12 @@ OptionSpec& OptionSpec::repeatable()
     return *this;
 }
 
+OptionSpec& OptionSpec::checkedBy (std::function<juce::String (const juce::String&)> why)
+{
+    check = std::move (why);
+    return *this;
+}
+
 juce::String OptionSpec::rangeText() const
 {
     auto number = [] (double v) { return v == std::floor (v) ? juce::String ((juce::int64) v) : juce::String (v, 3).trimCharactersAtEnd ("0"); };
@@ -93,7 +99,7 @@ juce::String checkValue (const OptionSpec& spec, const juce::String& value)
     if ((spec.type == OptionType::number || spec.type == OptionType::integer) && spec.hasRange()
         && ! ((spec.lowExcluded ? number > spec.low : number >= spec.low) && number <= spec.high))
         return option + " must be " + spec.rangeText() + ", got " + value;
-    return {};
+    return spec.check ? spec.check (value) : juce::String();
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -22,12 +23,15 @@ struct OptionSpec
     bool lowExcluded = false;
     bool repeats = false;   // may be given more than once (in order)
     juce::String extension; // output: the extension the file must have, empty: any
+    /** Why a value is refused beyond its type and range; empty when it is taken. */
+    std::function<juce::String (const juce::String&)> check;
 
     OptionSpec& between (double lowest, double highest);
     /** Above lowest (excluded), at most highest. */
     OptionSpec& above (double lowest, double highest);
     OptionSpec& byDefault (const juce::String& text);
     OptionSpec& repeatable();
+    OptionSpec& checkedBy (std::function<juce::String (const juce::String&)> why);
 
     bool hasRange() const { return low > -std::numeric_limits<double>::infinity() || high < std::numeric_limits<double>::infinity(); }
     /** "1000 .. 768000" or "above 0 and at most 600". */
@@ -58,8 +62,9 @@ class CommandLine
 public:
     /** Reads the arguments after the command. False, with one line in error, for an option the
         command does not take, a value missing or where none belongs, a number that is not one or
-        is out of its range, an option given twice that takes one value, a rule broken, an output
-        that cannot be written (see checkOutputs), or a stray argument. */
+        is out of its range, a value its option's check refuses, an option given twice that takes
+        one value, a rule broken, an output that cannot be written (see checkOutputs), or a stray
+        argument. */
     bool parse (const juce::StringArray& arguments, const std::vector<OptionSpec>& accepted,
                 const std::vector<OptionRule>& rules, juce::String& error);
 

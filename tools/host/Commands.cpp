@@ -1,5 +1,7 @@
 #include "Commands.h"
 
+#include "Signals.h"
+
 namespace jhost
 {
 namespace
@@ -22,6 +24,26 @@ Rules operator+ (Rules a, const Rules& b)
 OptionSpec pluginOption()
 {
     return text ("plugin", "PATH", "the .vst3 bundle (default: the bundle of this build)");
+}
+
+/** --input: the form of a signal the tool makes is checked with the command line. */
+OptionSpec inputOption (const juce::String& help, const char* fallback)
+{
+    auto spec = text ("input", "SIGNAL", "").byDefault (fallback).checkedBy (InputSignal::checkForm);
+    spec.help = help;
+    return spec;
+}
+
+juce::String signalHelp()
+{
+    using S = InputSignal;
+    const auto levels = juce::String ((int) S::lowestDb) + " .. " + juce::String ((int) S::highestDb);
+    return "silence; sine[:HZ[:DB]], HZ above 0 and below half the rate (default " + juce::String ((int) S::sineHz) + "), DB "
+           + levels + " dB of full scale (default " + juce::String ((int) S::sineDb) + "); noise[:DB], DB " + levels + " (default "
+           + juce::String ((int) S::noiseDb) + "); impulse[:SECONDS], one impulse at "
+           + "the start and then every SECONDS, 0 .. " + juce::String ((int) S::longestInterval)
+           + " (default 0: only the first); or an audio file (looped; a file at another rate is resampled: "
+           + "setup.input_resampled)";
 }
 
 // --state, --program, --param and --sample apply in the order given.
@@ -64,10 +86,7 @@ Options renderSettings (const char* defaultInput)
         flag ("no-position", "the play head gives no position at all"),
         flag ("stopped", "the transport is stopped"),
         number ("ppq", "START", "the song position at the start, in quarter notes").byDefault ("0"),
-        text ("input", "SIGNAL",
-              "silence, sine[:HZ[:DB]], noise[:DB], impulse[:SECONDS] or an audio file (looped; a file at another rate "
-              "is resampled: setup.input_resampled)")
-            .byDefault (defaultInput),
+        inputOption (signalHelp(), defaultInput),
         number ("input-seconds", "S", "the input falls silent after S seconds (default: it never ends)").between (0.0, 3600.0),
         text ("note", "NOTE[:VELOCITY[:START[:LENGTH]]]", "a MIDI note, times in seconds (velocity 100, at 0, for 0.5 s)")
             .repeatable(),
@@ -141,7 +160,7 @@ std::vector<Command> makeCommands()
               text ("rates", "LIST", "sample rates, whole numbers 1000 .. 768000").byDefault ("44100,48000,96000"),
               text ("blocks", "LIST", "block sizes, whole numbers 1 .. 65536").byDefault ("64,512,1024"),
               number ("seconds", "S", "each render's length").between (0.0, 60.0).byDefault ("0.25"),
-              text ("input", "SIGNAL", "the input, as render's --input (a file is resampled to each rate)").byDefault ("noise"),
+              inputOption ("the input, as render's: " + signalHelp() + "; a file is resampled to each rate", "noise"),
           },
           {},
           "Each render walks on to the next program, with a sample named (a generated one when the state names none), "
