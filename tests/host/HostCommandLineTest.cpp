@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
+
+#include <unistd.h>
 
 using hosttest::runHost;
 
@@ -26,10 +29,68 @@ juce::File writeSine (const juce::File& file, double rate, double hz, double sec
     return file;
 }
 
+/** Files that a bad command line reads and names as an output too, each with the bytes it must
+    keep: "{take}" a one-second sine, reached also as "{takelink}" (a link to it), "{takehard}" (a
+    hard link), "{takedotdot}" (through "sub/..") and "{takelinkedfolder}" (through a link to its
+    folder); "{takepng}" a file named .png; "{fakebundle}" a folder laid out as a bundle, and
+    "{fakelibrary}" the library in it. */
+struct KeptFiles
+{
+    KeptFiles()
+    {
+        const auto folder = scratchFile ("kept");
+        folder.getChildFile ("sub").createDirectory();
+        const auto take = writeSine (folder.getChildFile ("take.wav"), 48000.0, 220.0, 1.0);
+        const auto link = folder.getChildFile ("take link.wav");
+        EXPECT_TRUE (take.createSymbolicLink (link, true));
+        const auto hard = folder.getChildFile ("take hard.wav");
+        EXPECT_EQ (::link (take.getFullPathName().toRawUTF8(), hard.getFullPathName().toRawUTF8()), 0);
+        const auto linkedFolder = scratchFile ("kept link");
+        EXPECT_TRUE (folder.createSymbolicLink (linkedFolder, true));
+        const auto png = folder.getChildFile ("take.png");
+        EXPECT_TRUE (png.replaceWithText ("a picture that must stay"));
+        const auto bundle = folder.getChildFile ("Fake.vst3");
+        const auto library = bundle.getChildFile ("Contents/x86_64-linux/Fake.so");
+        library.getParentDirectory().createDirectory();
+        EXPECT_TRUE (library.replaceWithText ("a library that must stay"));
+
+        const std::tuple<const char*, std::string, juce::File> named[] = {
+            { "{take}", pathOf (take), take },
+            { "{takelink}", pathOf (link), take },
+            { "{takehard}", pathOf (hard), take },
+            { "{takedotdot}", pathOf (folder) + "/sub/../take.wav", take },
+            { "{takelinkedfolder}", pathOf (linkedFolder) + "/take.wav", take },
+            { "{takepng}", pathOf (png), png },
+            { "{fakebundle}", pathOf (bundle), library },
+            { "{fakelibrary}", pathOf (library), library },
+        };
+        for (const auto& [token, path, holder] : named)
+        {
+            files.push_back ({ token, path, holder, {} });
+            EXPECT_TRUE (holder.loadFileAsData (files.back().bytes)) << path;
+        }
+    }
+
+    static const KeptFiles& get()
+    {
+        static const KeptFiles kept;
+        return kept;
+    }
+
+    struct Kept
+    {
+        std::string token, path;
+        juce::File holder; // the file whose bytes must stay
+        juce::MemoryBlock bytes;
+    };
+    std::vector<Kept> files;
+};
+
 /** The command line with its placeholders replaced by files made on first use: "{missing}" a file
     that is not there, "{text}" a text file named .wav, "{sample}" a one-second 220 Hz sine,
     "{nofolder}" a file in a folder that is not there, "{folder}" a folder, "{empty}" an empty
-    file; "{out}", "{out2}" and "{stateout}" name outputs that must not appear. */
+    file, the files of KeptFiles; "{out}", "{out2}" and "{stateout}" name outputs that must not
+    appear. */
 std::vector<std::string> withFiles (std::vector<std::string> args)
 {
     static const auto text = [] {
@@ -60,9 +121,14 @@ std::vector<std::string> withFiles (std::vector<std::string> args)
         { "{stateout}", pathOf (scratchFile ("bad-line.state")) },
     };
     for (auto& a : args)
+    {
         for (const auto& [token, path] : files)
             if (a == token)
                 a = path;
+        for (const auto& kept : KeptFiles::get().files)
+            if (a == kept.token)
+                a = kept.path;
+    }
     return args;
 }
 
@@ -157,6 +223,19 @@ const BadLine badLines[] = {
     { "editorBadScale", { "editor", "--scale", "big" }, "--scale takes a number" },
     { "editorBadSize", { "editor", "--size", "wide" }, "jostrel-host: editor: --size takes WxH" },
     { "unknownCommand", { "play" }, "unknown command \"play\"" },
+    // An output that is a file the command reads, however it is named.
+    { "outIsTheInput", { "render", "--input", "{take}", "--out", "{take}" }, "--out is the file --input reads" },
+    { "outIsALinkToTheInput", { "render", "--input", "{take}", "--out", "{takelink}" }, "--out is the file --input reads" },
+    { "outIsAHardLinkOfTheInput", { "render", "--input", "{takehard}", "--out", "{take}" }, "--out is the file --input reads" },
+    { "outThroughDotDot", { "render", "--input", "{take}", "--out", "{takedotdot}" }, "--out is the file --input reads" },
+    { "outThroughALinkedFolder", { "render", "--input", "{take}", "--out", "{takelinkedfolder}" }, "--out is the file --input reads" },
+    { "outIsTheSample", { "render", "--sample", "{take}", "--out", "{takelink}" }, "--out is the file --sample reads" },
+    { "outIsTheState", { "render", "--state", "{take}", "--out", "{take}" }, "--out is the file --state reads" },
+    { "stateOutIsTheState", { "state", "--state", "{take}", "--out", "{takehard}" }, "--out is the file --state reads" },
+    { "statePluginOutIsTheSample", { "state", "--sample", "{take}", "--plugin-out", "{take}" }, "--plugin-out is the file --sample reads" },
+    { "editorOutIsTheSample", { "editor", "--sample", "{takepng}", "--out", "{takepng}" }, "--out is the file --sample reads" },
+    { "editorOutIsTheInput", { "editor", "--process", "--input", "{takepng}", "--out", "{takepng}" }, "--out is the file --input reads" },
+    { "outInsideTheBundle", { "state", "--plugin", "{fakebundle}", "--out", "{fakelibrary}" }, "--out lies inside the bundle --plugin loads" },
     // The signals the tool makes stay finite.
     { "sineLevelOverflows", { "render", "--input", "sine:220:1000" }, "--input sine: the level must be -120 .. 24 dB, got 1000" },
     { "noiseLevelBelowTheRange", { "render", "--input", "noise:-200" }, "--input noise: the level must be -120 .. 24 dB, got -200" },
@@ -210,12 +289,20 @@ TEST_P (HostBadCommandLine, IsOneLineAndExitTwoWithNothingRenderedOrWritten)
 
     const auto run = runHost (args, 60);
     EXPECT_EQ (run.exitCode, 2) << run.output;
+    for (const auto& f : outputs)
+        EXPECT_FALSE (f.exists()) << f.getFullPathName();
+    // A file the line reads and names as an output too keeps its bytes.
+    for (const auto& kept : KeptFiles::get().files)
+        if (mentions (c.args, kept.token.c_str()))
+        {
+            juce::MemoryBlock now;
+            EXPECT_TRUE (kept.holder.loadFileAsData (now) && now == kept.bytes) << kept.path << " changed";
+        }
+
     const auto lines = juce::StringArray::fromLines (juce::String (juce::CharPointer_UTF8 (run.output.c_str())).trimEnd());
     ASSERT_EQ (lines.size(), 1) << run.output;
     EXPECT_TRUE (lines[0].startsWith ("jostrel-host: ")) << run.output;
     EXPECT_TRUE (lines[0].contains (juce::String (juce::CharPointer_UTF8 (c.complaint)))) << run.output;
-    for (const auto& f : outputs)
-        EXPECT_FALSE (f.exists()) << f.getFullPathName();
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, HostBadCommandLine, ::testing::ValuesIn (badLines),

@@ -40,6 +40,14 @@ OptionSpec& OptionSpec::checkedBy (std::function<juce::String (const juce::Strin
     return *this;
 }
 
+OptionSpec& OptionSpec::readsFile (bool folder, std::function<juce::File (const juce::String&)> readFile)
+{
+    readsFolder = folder;
+    reads = readFile ? std::move (readFile)
+                     : [] (const juce::String& path) { return juce::File::getCurrentWorkingDirectory().getChildFile (path); };
+    return *this;
+}
+
 juce::String OptionSpec::rangeText() const
 {
     auto number = [] (double v) { return v == std::floor (v) ? juce::String ((juce::int64) v) : juce::String (v, 3).trimCharactersAtEnd ("0"); };
@@ -185,6 +193,25 @@ bool CommandLine::parse (const juce::StringArray& arguments, const std::vector<O
 
 bool CommandLine::checkOutputs (juce::String& error) const
 {
+    // What the command reads: every value of an option that names a file, or its default.
+    struct Read
+    {
+        juce::String option;
+        juce::File file;
+        bool folder;
+    };
+    std::vector<Read> reads;
+    for (const auto& s : specs)
+        if (s.reads)
+        {
+            auto values = getAll (s.name);
+            if (values.isEmpty() && s.fallback.isNotEmpty())
+                values.add (s.fallback);
+            for (const auto& value : values)
+                if (const auto file = s.reads (value); file != juce::File())
+                    reads.push_back ({ s.name, file, s.readsFolder });
+        }
+
     std::vector<std::pair<juce::String, juce::File>> outputs;
     for (const auto& [name, value] : options)
     {
@@ -205,9 +232,17 @@ bool CommandLine::checkOutputs (juce::String& error) const
             return false;
         }
         for (const auto& [otherName, other] : outputs)
-            if (other == file)
+            if (sameFile (other, file))
             {
                 error = "--" + otherName + " and --" + name + " name the same file: " + file.getFullPathName();
+                return false;
+            }
+        for (const auto& read : reads)
+            if (read.folder ? isInside (file, read.file) : sameFile (file, read.file))
+            {
+                error = "--" + name + (read.folder ? " lies inside the bundle --" + read.option + " loads: "
+                                                   : " is the file --" + read.option + " reads: ")
+                        + file.getFullPathName() + " (an output never replaces what the command reads)";
                 return false;
             }
         if (! checkWritable (file, error))

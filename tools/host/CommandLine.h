@@ -25,6 +25,9 @@ struct OptionSpec
     juce::String extension; // output: the extension the file must have, empty: any
     /** Why a value is refused beyond its type and range; empty when it is taken. */
     std::function<juce::String (const juce::String&)> check;
+    /** The file a value makes the command read (File() for none): no output may be that file. */
+    std::function<juce::File (const juce::String&)> reads;
+    bool readsFolder = false; // what reads gives is a folder read whole: no output may lie inside it
 
     OptionSpec& between (double lowest, double highest);
     /** Above lowest (excluded), at most highest. */
@@ -32,6 +35,9 @@ struct OptionSpec
     OptionSpec& byDefault (const juce::String& text);
     OptionSpec& repeatable();
     OptionSpec& checkedBy (std::function<juce::String (const juce::String&)> why);
+    /** The value names a file the command reads (relative to the working directory), or with
+        folder a folder it reads whole; as is, or through readFile when given. */
+    OptionSpec& readsFile (bool folder = false, std::function<juce::File (const juce::String&)> readFile = {});
 
     bool hasRange() const { return low > -std::numeric_limits<double>::infinity() || high < std::numeric_limits<double>::infinity(); }
     /** "1000 .. 768000" or "above 0 and at most 600". */
@@ -63,8 +69,8 @@ public:
     /** Reads the arguments after the command. False, with one line in error, for an option the
         command does not take, a value missing or where none belongs, a number that is not one or
         is out of its range, a value its option's check refuses, an option given twice that takes
-        one value, a rule broken, an output that cannot be written (see checkOutputs), or a stray
-        argument. */
+        one value, a rule broken, an output that cannot be written or is a file the command reads
+        (see checkOutputs), or a stray argument. */
     bool parse (const juce::StringArray& arguments, const std::vector<OptionSpec>& accepted,
                 const std::vector<OptionRule>& rules, juce::String& error);
 

@@ -23,13 +23,20 @@ Rules operator+ (Rules a, const Rules& b)
 
 OptionSpec pluginOption()
 {
-    return text ("plugin", "PATH", "the .vst3 bundle (default: the bundle of this build)");
+    return text ("plugin", "PATH", "the .vst3 bundle")
+        .byDefault (JOSTREL_HOST_DEFAULT_BUNDLE)
+        .readsFile (true);
 }
 
-/** --input: the form of a signal the tool makes is checked with the command line. */
+OptionSpec stateOption (const char* help)
+{
+    return text ("state", "FILE", help).readsFile();
+}
+
+/** --input: the form of a signal the tool makes is checked with the command line, a file is read. */
 OptionSpec inputOption (const juce::String& help, const char* fallback)
 {
-    auto spec = text ("input", "SIGNAL", "").byDefault (fallback).checkedBy (InputSignal::checkForm);
+    auto spec = text ("input", "SIGNAL", "").byDefault (fallback).checkedBy (InputSignal::checkForm).readsFile (false, InputSignal::fileOf);
     spec.help = help;
     return spec;
 }
@@ -51,8 +58,8 @@ Options setupOptions()
 {
     return {
         pluginOption(),
-        text ("state", "FILE", "restore a state: a host state (state --out) or the plug-in's own blob (state --plugin-out); "
-                               "a file of neither form is refused, a state the plug-in does not restore fails")
+        stateOption ("restore a state: a host state (state --out) or the plug-in's own blob (state --plugin-out); "
+                     "a file of neither form is refused, a state the plug-in does not restore fails")
             .repeatable(),
         text ("program", "P", "a program by index or name (any case)").repeatable(),
         text ("param", "ID=VALUE",
@@ -61,7 +68,7 @@ Options setupOptions()
               "in any case (\"High-pass\", \"on\") or its step index; or @x, a normalised value 0 .. 1 (@nan, @inf, @-inf "
               "are sent as they are, as a faulty host sends them)")
             .repeatable(),
-        text ("sample", "FILE", "name a sample in the plug-in's state, by its absolute path").repeatable(),
+        text ("sample", "FILE", "name a sample in the plug-in's state, by its absolute path").repeatable().readsFile(),
     };
 }
 
@@ -155,7 +162,7 @@ std::vector<Command> makeCommands()
         { "lifecycle", "create, prepare at changing rates and blocks, process, release, destroy, again", runLifecycle,
           Options {
               pluginOption(),
-              text ("state", "FILE", "restore this state into every instance first (as --state of render)"),
+              stateOption ("restore this state into every instance first (as --state of render)"),
               whole ("cycles", "N", "instances created one after another").between (1, 1000).byDefault ("3"),
               text ("rates", "LIST", "sample rates, whole numbers 1000 .. 768000").byDefault ("44100,48000,96000"),
               text ("blocks", "LIST", "block sizes, whole numbers 1 .. 65536").byDefault ("64,512,1024"),
@@ -170,7 +177,7 @@ std::vector<Command> makeCommands()
         { "validate", "the validator sequences: rates, random, reprepare, threads, state, restore, instances", runValidate,
           Options {
               pluginOption(),
-              text ("state", "FILE", "restore this state into every instance first (as --state of render)"),
+              stateOption ("restore this state into every instance first (as --state of render)"),
               text ("checks", "LIST", "the checks to run: rates, random, reprepare, threads, state, restore, instances or all")
                   .byDefault ("all"),
               number ("seconds", "S", "each render's length").above (0.0, 600.0).byDefault ("1"),

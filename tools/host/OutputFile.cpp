@@ -1,13 +1,45 @@
 #include "OutputFile.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace jhost
 {
+namespace
+{
+/** The path with its links resolved: a file that is not there yet through its folder. */
+juce::String resolvedPath (const juce::File& file)
+{
+    char buffer[PATH_MAX];
+    if (::realpath (file.getFullPathName().toRawUTF8(), buffer) != nullptr)
+        return juce::String (juce::CharPointer_UTF8 (buffer));
+    const auto parent = file.getParentDirectory();
+    if (parent == file)
+        return file.getFullPathName();
+    return resolvedPath (parent).trimCharactersAtEnd ("/") + "/" + file.getFileName();
+}
+} // namespace
+
+bool sameFile (const juce::File& a, const juce::File& b)
+{
+    if (resolvedPath (a) == resolvedPath (b))
+        return true;
+    struct stat x {}, y {};
+    return ::stat (a.getFullPathName().toRawUTF8(), &x) == 0 && ::stat (b.getFullPathName().toRawUTF8(), &y) == 0
+           && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
+bool isInside (const juce::File& file, const juce::File& folder)
+{
+    return resolvedPath (file).startsWith (resolvedPath (folder).trimCharactersAtEnd ("/") + "/");
+}
+
 bool checkWritable (const juce::File& file, juce::String& error)
 {
     const auto path = file.getFullPathName();

@@ -56,6 +56,14 @@ juce::String InputSignal::checkForm (const juce::String& description)
     return readForm (description, kind, frequency, db, interval);
 }
 
+juce::File InputSignal::fileOf (const juce::String& description)
+{
+    Kind kind;
+    double frequency = 0.0, db = 0.0, interval = 0.0;
+    readForm (description, kind, frequency, db, interval);
+    return kind == Kind::file ? juce::File::getCurrentWorkingDirectory().getChildFile (description) : juce::File();
+}
+
 bool InputSignal::parse (const juce::String& description, double sampleRate, juce::String& error)
 {
     rate = sampleRate;

@@ -24,6 +24,9 @@ public:
         parse's. Empty when it is taken, and for a file, which parse reads. */
     static juce::String checkForm (const juce::String& description);
 
+    /** The file a description names; File() for a signal the tool makes. */
+    static juce::File fileOf (const juce::String& description);
+
     /** Writes samples [start, start + n) of every channel into the buffer at offset 0. */
     void fill (juce::AudioBuffer<float>& buffer, int channels, juce::int64 start, int n);
 
