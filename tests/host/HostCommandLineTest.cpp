@@ -236,6 +236,11 @@ const BadLine badLines[] = {
     { "editorOutIsTheSample", { "editor", "--sample", "{takepng}", "--out", "{takepng}" }, "--out is the file --sample reads" },
     { "editorOutIsTheInput", { "editor", "--process", "--input", "{takepng}", "--out", "{takepng}" }, "--out is the file --input reads" },
     { "outInsideTheBundle", { "state", "--plugin", "{fakebundle}", "--out", "{fakelibrary}" }, "--out lies inside the bundle --plugin loads" },
+    // A note or a change at or after the end of the render would never reach the plug-in.
+    { "noteAtTheEnd", { "render", "--seconds", "2", "--note", "60:100:2" }, "--note 60:100:2 starts at 2 s, at or after the end of the render (2 s" },
+    { "notePastTheEnd", { "render", "--seconds", "2", "--note", "60:100:10:1" }, "--note 60:100:10:1 starts at 10 s, at or after the end" },
+    { "automateAtTheEnd", { "render", "--seconds", "2", "--automate", "cutoff=300@2" }, "--automate cutoff=300@2 comes at 2 s, at or after the end of the render (2 s" },
+    { "automatePastTheEnd", { "render", "--seconds", "2", "--automate", "cutoff=300@10" }, "--automate cutoff=300@10 comes at 10 s, at or after the end" },
     // The signals the tool makes stay finite.
     { "sineLevelOverflows", { "render", "--input", "sine:220:1000" }, "--input sine: the level must be -120 .. 24 dB, got 1000" },
     { "noiseLevelBelowTheRange", { "render", "--input", "noise:-200" }, "--input noise: the level must be -120 .. 24 dB, got -200" },
@@ -409,12 +414,13 @@ TEST (HostCommandLine, PlainDecimalsAreTakenWithOrWithoutAnExponent)
 }
 
 // The ends of the ranges checked after the line is read: notes and lifecycle's lists. A later
-// mistake (a state that is not there) is what the line is refused for.
+// mistake (a state that is not there) is what the line is refused for. A note starts before the
+// render's end: the latest start of the longest render is just before 3600 s.
 TEST (HostCommandLine, NotesAndListsTakeTheEndsOfTheirRanges)
 {
     const auto missing = pathOf (scratchFile ("gone.state"));
     const std::vector<std::string> lines[] = {
-        { "render", "--note", "0:1:0:0", "--note", "127:127:3600:3600", "--state", missing },
+        { "render", "--seconds", "3600", "--note", "0:1:0:0", "--note", "127:127:3599.999:3600", "--state", missing },
         { "lifecycle", "--rates", "1000,768000", "--blocks", "1,65536", "--state", missing },
     };
     for (const auto& args : lines)

@@ -138,7 +138,8 @@ std::vector<Command> makeCommands()
               + Options {
                   number ("seconds", "S", "how much to render").between (0.0, 3600.0).byDefault ("2"),
                   text ("automate", "ID=VALUE@SECONDS",
-                        "set a parameter (as --param) from the first block that starts at or after that time")
+                        "set a parameter (as --param) from the first block that starts at or after that time; SECONDS from "
+                        "0 to before the end of --seconds")
                       .repeatable(),
                   output ("out", ".wav", "write the output (32-bit float WAV)"),
                   whole ("vst3-input-channels", "N",
