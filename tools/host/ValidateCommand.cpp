@@ -476,6 +476,8 @@ int runValidate (const CommandLine& args)
         if (! wanted.contains ("all") && ! wanted.contains (name))
             continue;
         const bool ok = run (context);
+        if (setup.loadFailed())
+            return exitLoadFailed; // said why already
         report (juce::String ("validate.") + name, juce::String (ok ? "pass" : "fail"));
         pass = pass && ok;
     }
