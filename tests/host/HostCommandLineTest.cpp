@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <tuple>
 
 #include <unistd.h>
@@ -223,6 +224,9 @@ const BadLine badLines[] = {
     { "editorBadScale", { "editor", "--scale", "big" }, "--scale takes a number" },
     { "editorBadSize", { "editor", "--size", "wide" }, "jostrel-host: editor: --size takes WxH" },
     { "unknownCommand", { "play" }, "unknown command \"play\"" },
+    { "inputIsAFolder", { "render", "--input", "{folder}" }, "--input: a folder, not a file: " },
+    { "sampleIsAFolder", { "render", "--sample", "{folder}" }, "--sample: a folder, not a file: " },
+    { "stateIsAFolder", { "render", "--state", "{folder}" }, "--state: a folder, not a file: " },
     // An output that is a file the command reads, however it is named.
     { "outIsTheInput", { "render", "--input", "{take}", "--out", "{take}" }, "--out is the file --input reads" },
     { "outIsALinkToTheInput", { "render", "--input", "{take}", "--out", "{takelink}" }, "--out is the file --input reads" },
@@ -393,6 +397,59 @@ const OptionRange optionRanges[] = {
 
 INSTANTIATE_TEST_SUITE_P (Options, HostOptionRange, ::testing::ValuesIn (optionRanges),
                           [] (const auto& testInfo) { return std::string (testInfo.param.label); });
+
+/** What `COMMAND --help` says of an option: its lines joined into one. */
+std::string helpOf (const std::string& command, const std::string& option)
+{
+    static std::map<std::string, juce::StringArray> helps;
+    if (helps.count (command) == 0)
+    {
+        const auto run = runHost ({ command, "--help" }, 60);
+        EXPECT_EQ (run.exitCode, 0) << run.output;
+        helps[command] = juce::StringArray::fromLines (juce::String (juce::CharPointer_UTF8 (run.output.c_str())));
+    }
+    juce::StringArray said;
+    bool in = false;
+    for (const auto& line : helps[command])
+    {
+        if (line.startsWith ("  --") || ! line.startsWith ("    "))
+            in = line.startsWith ("  --" + juce::String (option) + " ") || line.trimEnd() == "  --" + juce::String (option);
+        if (in)
+            said.add (line.trim());
+    }
+    return said.joinIntoString (" ").toStdString();
+}
+
+// --help gives every range the command line checks, as the table above has it.
+TEST (HostCommandLine, HelpGivesEveryRangeTheLineChecks)
+{
+    for (const auto& c : optionRanges)
+    {
+        const auto number = [] (double v) { return juce::String ((juce::int64) v).toStdString(); };
+        const auto range = c.lowExcluded ? "above " + number (c.low) + " and at most " + number (c.high)
+                                         : number (c.low) + " .. " + number (c.high);
+        EXPECT_NE (helpOf (c.prefix[0], c.option).find (range), std::string::npos)
+            << c.label << ": " << range << "\n" << helpOf (c.prefix[0], c.option);
+    }
+}
+
+// The ranges and defaults of the values inside an option's value, which the README says --help gives.
+TEST (HostCommandLine, HelpGivesTheRangesAndDefaultsInsideAValue)
+{
+    const std::tuple<const char*, const char*, std::vector<const char*>> said[] = {
+        { "render", "note", { "NOTE 0 .. 127", "VELOCITY 1 .. 127 (default 100)", "START in seconds 0 .. 3600 (default 0",
+                              "LENGTH in seconds 0 .. 3600 (default 0.5)" } },
+        { "render", "input", { "HZ above 0 and below half the rate (default 440)", "DB -120 .. 24 dB of full scale (default -6)",
+                               "noise[:DB], DB -120 .. 24 (default -12)", "every SECONDS, 0 .. 3600 (default 0" } },
+        { "render", "vst3-input-channels", { "by default JUCE's host makes the calls" } },
+        { "editor", "size", { "whole numbers 1 .. 16384" } },
+        { "editor", "sizes", { "each as --size" } },
+    };
+    for (const auto& [command, option, parts] : said)
+        for (const auto* part : parts)
+            EXPECT_NE (helpOf (command, option).find (part), std::string::npos) << command << " --" << option << ": " << part << "\n"
+                                                                              << helpOf (command, option);
+}
 
 // Plain decimals in the forms people write them, exponents among them, are taken wherever the tool
 // reads a number: each line is refused only for the state that is not there, read after them.

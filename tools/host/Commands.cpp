@@ -95,7 +95,9 @@ Options renderSettings (const char* defaultInput)
         number ("ppq", "START", "the song position at the start, in quarter notes").byDefault ("0"),
         inputOption (signalHelp(), defaultInput),
         number ("input-seconds", "S", "the input falls silent after S seconds (default: it never ends)").between (0.0, 3600.0),
-        text ("note", "NOTE[:VELOCITY[:START[:LENGTH]]]", "a MIDI note, times in seconds (velocity 100, at 0, for 0.5 s)")
+        text ("note", "NOTE[:VELOCITY[:START[:LENGTH]]]",
+              "a MIDI note on channel 1: NOTE 0 .. 127; VELOCITY 1 .. 127 (default 100); START in seconds 0 .. 3600 (default 0; "
+              "render refuses a note at or after its end); LENGTH in seconds 0 .. 3600 (default 0.5)")
             .repeatable(),
         whole ("in-channels", "N", "input channels (0: the input bus disabled)").between (0, 8).byDefault ("2"),
         whole ("out-channels", "N", "output channels").between (1, 8).byDefault ("2"),
@@ -127,7 +129,7 @@ Rules onlyWhileProcessing()
 std::vector<Command> makeCommands()
 {
     std::vector<Command> commands;
-    commands.push_back ({ "info", "class, buses and accepted layouts, latency, tail, every parameter, programs", runInfo,
+    commands.push_back ({ "info", "name, vendor, version, buses and accepted layouts, latency, tail, every parameter, programs", runInfo,
                           setupOptions() + Options { settleOption(),
                                                      flag ("no-midi-cc", "leave out the wrapper's MIDI CC stand-ins") },
                           {}, "" });
@@ -145,7 +147,8 @@ std::vector<Command> makeCommands()
                   whole ("vst3-input-channels", "N",
                          "call the plug-in's VST 3 IAudioProcessor directly, as a host does: setBusArrangements for "
                          "--in-channels and --out-channels, then N channels on the input bus in every process call "
-                         "(channels past --in-channels silent; Ardour 7.3 sends 2 on a mono track)")
+                         "(channels past --in-channels silent; Ardour 7.3 sends 2 on a mono track); by default JUCE's "
+                         "host makes the calls, with --in-channels channels")
                       .between (1, 8),
               },
           renderRules(),
@@ -194,8 +197,9 @@ std::vector<Command> makeCommands()
               + Options {
                   number ("settle", "S", "run the message loop this long after each opening").between (0.0, 600.0).byDefault ("0.5"),
                   number ("scale", "S", "the hosted window's scale factor").above (0.0, 4.0).byDefault ("1"),
-                  text ("size", "WxH", "the size the host window proposes (the view's size constraint answers)"),
-                  text ("sizes", "WxH,WxH,...", "resize the window through these after each opening"),
+                  text ("size", "WxH", "the size the host window proposes (the view's size constraint answers); W and H "
+                                       "whole numbers 1 .. 16384"),
+                  text ("sizes", "WxH,WxH,...", "resize the window through these after each opening; each as --size"),
                   whole ("cycles", "N", "open and close the editor N times").between (1, 1000).byDefault ("1"),
                   number ("seconds", "S", "how long the message thread is measured").between (0.0, 600.0).byDefault ("1"),
                   output ("out", ".png", "write the window as read back from X (the last opening)"),

@@ -87,7 +87,7 @@ bool InputSignal::parse (const juce::String& description, double sampleRate, juc
     if (! readAudioFile (file, fileData, readRate, error))
     {
         error = "--input: " + error
-                + (file.existsAsFile() ? juce::String() : " (silence, sine[:HZ[:DB]], noise[:DB], impulse[:SECONDS] or an audio file)");
+                + (file.exists() ? juce::String() : " (silence, sine[:HZ[:DB]], noise[:DB], impulse[:SECONDS] or an audio file)");
         return false;
     }
     if (readRate != sampleRate)
@@ -262,7 +262,7 @@ OpenedFile openWatched (const juce::File& file, juce::String& error)
 {
     if (! file.existsAsFile())
     {
-        error = "no such file: " + file.getFullPathName();
+        error = (file.isDirectory() ? "a folder, not a file: " : "no such file: ") + file.getFullPathName();
         return {};
     }
 
