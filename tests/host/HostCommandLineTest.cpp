@@ -10,6 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
+
+#include <unistd.h>
 
 using hosttest::runHost;
 
@@ -26,10 +30,68 @@ juce::File writeSine (const juce::File& file, double rate, double hz, double sec
     return file;
 }
 
+/** Files that a bad command line reads and names as an output too, each with the bytes it must
+    keep: "{take}" a one-second sine, reached also as "{takelink}" (a link to it), "{takehard}" (a
+    hard link), "{takedotdot}" (through "sub/..") and "{takelinkedfolder}" (through a link to its
+    folder); "{takepng}" a file named .png; "{fakebundle}" a folder laid out as a bundle, and
+    "{fakelibrary}" the library in it. */
+struct KeptFiles
+{
+    KeptFiles()
+    {
+        const auto folder = scratchFile ("kept");
+        folder.getChildFile ("sub").createDirectory();
+        const auto take = writeSine (folder.getChildFile ("take.wav"), 48000.0, 220.0, 1.0);
+        const auto link = folder.getChildFile ("take link.wav");
+        EXPECT_TRUE (take.createSymbolicLink (link, true));
+        const auto hard = folder.getChildFile ("take hard.wav");
+        EXPECT_EQ (::link (take.getFullPathName().toRawUTF8(), hard.getFullPathName().toRawUTF8()), 0);
+        const auto linkedFolder = scratchFile ("kept link");
+        EXPECT_TRUE (folder.createSymbolicLink (linkedFolder, true));
+        const auto png = folder.getChildFile ("take.png");
+        EXPECT_TRUE (png.replaceWithText ("a picture that must stay"));
+        const auto bundle = folder.getChildFile ("Fake.vst3");
+        const auto library = bundle.getChildFile ("Contents/x86_64-linux/Fake.so");
+        library.getParentDirectory().createDirectory();
+        EXPECT_TRUE (library.replaceWithText ("a library that must stay"));
+
+        const std::tuple<const char*, std::string, juce::File> named[] = {
+            { "{take}", pathOf (take), take },
+            { "{takelink}", pathOf (link), take },
+            { "{takehard}", pathOf (hard), take },
+            { "{takedotdot}", pathOf (folder) + "/sub/../take.wav", take },
+            { "{takelinkedfolder}", pathOf (linkedFolder) + "/take.wav", take },
+            { "{takepng}", pathOf (png), png },
+            { "{fakebundle}", pathOf (bundle), library },
+            { "{fakelibrary}", pathOf (library), library },
+        };
+        for (const auto& [token, path, holder] : named)
+        {
+            files.push_back ({ token, path, holder, {} });
+            EXPECT_TRUE (holder.loadFileAsData (files.back().bytes)) << path;
+        }
+    }
+
+    static const KeptFiles& get()
+    {
+        static const KeptFiles kept;
+        return kept;
+    }
+
+    struct Kept
+    {
+        std::string token, path;
+        juce::File holder; // the file whose bytes must stay
+        juce::MemoryBlock bytes;
+    };
+    std::vector<Kept> files;
+};
+
 /** The command line with its placeholders replaced by files made on first use: "{missing}" a file
     that is not there, "{text}" a text file named .wav, "{sample}" a one-second 220 Hz sine,
     "{nofolder}" a file in a folder that is not there, "{folder}" a folder, "{empty}" an empty
-    file; "{out}", "{out2}" and "{stateout}" name outputs that must not appear. */
+    file, the files of KeptFiles; "{out}", "{out2}" and "{stateout}" name outputs that must not
+    appear. */
 std::vector<std::string> withFiles (std::vector<std::string> args)
 {
     static const auto text = [] {
@@ -60,9 +122,14 @@ std::vector<std::string> withFiles (std::vector<std::string> args)
         { "{stateout}", pathOf (scratchFile ("bad-line.state")) },
     };
     for (auto& a : args)
+    {
         for (const auto& [token, path] : files)
             if (a == token)
                 a = path;
+        for (const auto& kept : KeptFiles::get().files)
+            if (a == kept.token)
+                a = kept.path;
+    }
     return args;
 }
 
@@ -92,7 +159,7 @@ const BadLine badLines[] = {
     { "strayArgument", { "render", "cutoff=300" }, "unexpected argument" },
     { "paramWithoutEquals", { "render", "--param", "cutoff" }, "takes ID=VALUE" },
     { "paramWithoutValue", { "render", "--param", "cutoff=" }, "takes ID=VALUE" },
-    { "noSuchParameter", { "render", "--param", "nosuch=1" }, "no parameter \"nosuch\"" },
+    { "noSuchParameter", { "render", "--param", "nosuch=1" }, "jostrel-host: render: --param nosuch=1: no parameter \"nosuch\"" },
     { "continuousNotANumber", { "render", "--param", "cutoff=abc" }, "not a number: \"abc\"" },
     { "continuousOutOfRange", { "render", "--param", "cutoff=50000" }, "outside 20.0 Hz .. 20.00 kHz" },
     { "continuousWrongUnit", { "render", "--param", "attack=4 s" }, "no unit \"s\"" },
@@ -111,7 +178,7 @@ const BadLine badLines[] = {
     { "missingSample", { "render", "--sample", "{missing}" }, "--sample: no such file" },
     { "sampleNotAudio", { "render", "--sample", "{text}" }, "--sample: not an audio file" },
     { "missingState", { "render", "--state", "{missing}" }, "--state: no such file" },
-    { "noteOutOfRange", { "render", "--note", "200" }, "note 200 is not one of 0 .. 127" },
+    { "noteOutOfRange", { "render", "--note", "200" }, "jostrel-host: render: --note 200: note 200 is not one of 0 .. 127" },
     { "noteAboveTop", { "render", "--note", "128" }, "note 128 is not one of 0 .. 127" },
     { "noteBelowBottom", { "render", "--note", "-1" }, "note -1 is not one of 0 .. 127" },
     { "velocityZero", { "render", "--note", "60:0" }, "velocity 0 is not one of 1 .. 127" },
@@ -144,7 +211,7 @@ const BadLine badLines[] = {
     { "paramReachesAStandIn", { "render", "--param", "#99=1" }, "#99 is the wrapper's stand-in for MIDI CC 0|59" },
     { "infoUnknownOption", { "info", "--out", "x" }, "info: unknown option --out" },
     { "stateBadChoice", { "state", "--param", "l1shape=Wobble" }, "no choice \"Wobble\"" },
-    { "lifecycleBadList", { "lifecycle", "--rates", "44100,abc" }, "--rates takes a list" },
+    { "lifecycleBadList", { "lifecycle", "--rates", "44100,abc" }, "jostrel-host: lifecycle: --rates takes a list" },
     { "lifecycleRateNotWhole", { "lifecycle", "--rates", "44100,48000.5" }, "--rates takes a list of whole numbers" },
     { "lifecycleRateTooLow", { "lifecycle", "--rates", "999" }, "--rates takes a list of whole numbers 1000 .. 768000" },
     { "lifecycleRateTooHigh", { "lifecycle", "--rates", "768001" }, "--rates takes a list of whole numbers 1000 .. 768000" },
@@ -153,10 +220,55 @@ const BadLine badLines[] = {
     { "lifecycleMissingState", { "lifecycle", "--state", "{missing}" }, "--state: no such file" },
     { "validateStateNotAState", { "validate", "--state", "{text}" }, "holds no plug-in state" },
     { "validateZeroSeconds", { "validate", "--seconds", "0" }, "--seconds must be" },
-    { "validateUnknownCheck", { "validate", "--checks", "rates,speed" }, "unknown check speed" },
+    { "validateUnknownCheck", { "validate", "--checks", "rates,speed" }, "jostrel-host: validate: --checks: unknown check speed" },
     { "editorBadScale", { "editor", "--scale", "big" }, "--scale takes a number" },
-    { "editorBadSize", { "editor", "--size", "wide" }, "--size takes WxH" },
+    { "editorBadSize", { "editor", "--size", "wide" }, "jostrel-host: editor: --size takes WxH" },
     { "unknownCommand", { "play" }, "unknown command \"play\"" },
+    { "inputIsAFolder", { "render", "--input", "{folder}" }, "--input: a folder, not a file: " },
+    { "sampleIsAFolder", { "render", "--sample", "{folder}" }, "--sample: a folder, not a file: " },
+    { "stateIsAFolder", { "render", "--state", "{folder}" }, "--state: a folder, not a file: " },
+    // An output that is a file the command reads, however it is named.
+    { "outIsTheInput", { "render", "--input", "{take}", "--out", "{take}" }, "--out is the file --input reads" },
+    { "outIsALinkToTheInput", { "render", "--input", "{take}", "--out", "{takelink}" }, "--out is the file --input reads" },
+    { "outIsAHardLinkOfTheInput", { "render", "--input", "{takehard}", "--out", "{take}" }, "--out is the file --input reads" },
+    { "outThroughDotDot", { "render", "--input", "{take}", "--out", "{takedotdot}" }, "--out is the file --input reads" },
+    { "outThroughALinkedFolder", { "render", "--input", "{take}", "--out", "{takelinkedfolder}" }, "--out is the file --input reads" },
+    { "outIsTheSample", { "render", "--sample", "{take}", "--out", "{takelink}" }, "--out is the file --sample reads" },
+    { "outIsTheState", { "render", "--state", "{take}", "--out", "{take}" }, "--out is the file --state reads" },
+    { "stateOutIsTheState", { "state", "--state", "{take}", "--out", "{takehard}" }, "--out is the file --state reads" },
+    { "statePluginOutIsTheSample", { "state", "--sample", "{take}", "--plugin-out", "{take}" }, "--plugin-out is the file --sample reads" },
+    { "editorOutIsTheSample", { "editor", "--sample", "{takepng}", "--out", "{takepng}" }, "--out is the file --sample reads" },
+    { "editorOutIsTheInput", { "editor", "--process", "--input", "{takepng}", "--out", "{takepng}" }, "--out is the file --input reads" },
+    { "outInsideTheBundle", { "state", "--plugin", "{fakebundle}", "--out", "{fakelibrary}" }, "--out lies inside the bundle --plugin loads" },
+    // A note or a change at or after the end of the render would never reach the plug-in.
+    { "noteAtTheEnd", { "render", "--seconds", "2", "--note", "60:100:2" }, "--note 60:100:2 starts at 2 s, at or after the end of the render (2 s" },
+    { "notePastTheEnd", { "render", "--seconds", "2", "--note", "60:100:10:1" }, "--note 60:100:10:1 starts at 10 s, at or after the end" },
+    { "automateAtTheEnd", { "render", "--seconds", "2", "--automate", "cutoff=300@2" }, "--automate cutoff=300@2 comes at 2 s, at or after the end of the render (2 s" },
+    { "automatePastTheEnd", { "render", "--seconds", "2", "--automate", "cutoff=300@10" }, "--automate cutoff=300@10 comes at 10 s, at or after the end" },
+    // The signals the tool makes stay finite.
+    { "sineLevelOverflows", { "render", "--input", "sine:220:1000" }, "--input sine: the level must be -120 .. 24 dB, got 1000" },
+    { "noiseLevelBelowTheRange", { "render", "--input", "noise:-200" }, "--input noise: the level must be -120 .. 24 dB, got -200" },
+    { "impulseIntervalTooLong", { "render", "--input", "impulse:7200" }, "--input impulse: the interval must be 0 .. 3600 seconds" },
+    { "lifecycleSineLevel", { "lifecycle", "--input", "sine:220:30" }, "--input sine: the level must be" },
+    { "editorNoiseLevel", { "editor", "--process", "--input", "noise:25" }, "--input noise: the level must be" },
+    // Numbers are plain decimals.
+    { "rateHex", { "render", "--rate", "0x1000" }, "--rate takes a whole number, got \"0x1000\"" },
+    { "secondsHex", { "render", "--seconds", "0x2" }, "--seconds takes a number, got \"0x2\"" },
+    { "secondsLeadingSpace", { "render", "--seconds", " 2" }, "--seconds takes a number, got \" 2\"" },
+    { "secondsTrailingSpace", { "render", "--seconds", "2 " }, "--seconds takes a number, got \"2 \"" },
+    { "blockLeadingSpace", { "render", "--block", " 512" }, "--block takes a whole number, got \" 512\"" },
+    { "validateSecondsHex", { "validate", "--seconds", "0x1" }, "--seconds takes a number" },
+    { "noteHex", { "render", "--note", "0x3c" }, "--note 0x3c: takes NOTE[:VELOCITY" },
+    { "noteVelocityWithASpace", { "render", "--note", "60: 100" }, "--note 60: 100: takes NOTE[:VELOCITY" },
+    { "sineFrequencyHex", { "render", "--input", "sine:0x100" }, "--input: not a number: \"0x100\"" },
+    { "paramHex", { "render", "--param", "cutoff=0x100" }, "not a number: \"0x100\"" },
+    { "paramLeadingSpace", { "render", "--param", "cutoff= 300" }, "not a number: \" 300\"" },
+    { "normalisedHex", { "render", "--param", "volume=@0x1" }, "@0 .. @1" },
+    { "automateTimeHex", { "render", "--automate", "cutoff=300@0x1" }, "--automate takes ID=VALUE@SECONDS" },
+    { "editorSizeWithASpace", { "editor", "--size", "800 x600" }, "--size takes WxH" },
+    { "editorSizeNotWhole", { "editor", "--size", "800.5x600" }, "--size takes WxH" },
+    { "lifecycleRateHex", { "lifecycle", "--rates", "44100,0xbb80" }, "--rates takes a list of whole numbers" },
+    { "lifecycleRateWithASpace", { "lifecycle", "--rates", "44100, 48000" }, "--rates takes a list of whole numbers" },
 };
 
 class HostBadCommandLine : public ::testing::TestWithParam<BadLine>
@@ -186,12 +298,20 @@ TEST_P (HostBadCommandLine, IsOneLineAndExitTwoWithNothingRenderedOrWritten)
 
     const auto run = runHost (args, 60);
     EXPECT_EQ (run.exitCode, 2) << run.output;
+    for (const auto& f : outputs)
+        EXPECT_FALSE (f.exists()) << f.getFullPathName();
+    // A file the line reads and names as an output too keeps its bytes.
+    for (const auto& kept : KeptFiles::get().files)
+        if (mentions (c.args, kept.token.c_str()))
+        {
+            juce::MemoryBlock now;
+            EXPECT_TRUE (kept.holder.loadFileAsData (now) && now == kept.bytes) << kept.path << " changed";
+        }
+
     const auto lines = juce::StringArray::fromLines (juce::String (juce::CharPointer_UTF8 (run.output.c_str())).trimEnd());
     ASSERT_EQ (lines.size(), 1) << run.output;
     EXPECT_TRUE (lines[0].startsWith ("jostrel-host: ")) << run.output;
     EXPECT_TRUE (lines[0].contains (juce::String (juce::CharPointer_UTF8 (c.complaint)))) << run.output;
-    for (const auto& f : outputs)
-        EXPECT_FALSE (f.exists()) << f.getFullPathName();
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, HostBadCommandLine, ::testing::ValuesIn (badLines),
@@ -207,6 +327,8 @@ struct OptionRange
     double low, high;
     bool whole;
     bool lowExcluded = false;
+    const char* valueBefore = "";    // a value's text before the number ("sine:440:")
+    const char* refusal = nullptr;   // the refusal of a value past an end; null: "--OPTION must be"
 };
 
 void PrintTo (const OptionRange& c, std::ostream* os) { *os << c.label; }
@@ -221,7 +343,8 @@ protected:
         const auto& c = GetParam();
         auto args = c.prefix;
         args.push_back (std::string ("--") + c.option);
-        args.push_back (c.whole ? juce::String ((juce::int64) value).toStdString() : juce::String (value, 3).toStdString());
+        args.push_back (c.valueBefore
+                        + (c.whole ? juce::String ((juce::int64) value).toStdString() : juce::String (value, 3).toStdString()));
         args.push_back ("--not-an-option");
         const auto run = runHost (args, 60);
         EXPECT_EQ (run.exitCode, 2) << run.output;
@@ -234,7 +357,7 @@ TEST_P (HostOptionRange, TakesBothEndsAndRefusesAStepPastEach)
 {
     const auto& c = GetParam();
     const double step = c.whole ? 1.0 : 0.001;
-    const std::string refused = std::string ("--") + c.option + " must be";
+    const std::string refused = c.refusal != nullptr ? c.refusal : std::string ("--") + c.option + " must be";
     const std::string taken = "unknown option --not-an-option";
 
     EXPECT_NE (complaintFor (c.lowExcluded ? c.low + step : c.low).find (taken), std::string::npos) << "low end";
@@ -265,18 +388,96 @@ const OptionRange optionRanges[] = {
     { "editorCycles", { "editor" }, "cycles", 1, 1000, true },
     { "editorRate", { "editor", "--process" }, "rate", 1000, 768000, true },
     { "editorTempo", { "editor", "--process" }, "tempo", 1, 999, false },
+    { "renderSineLevel", { "render" }, "input", -120, 24, false, false, "sine:440:", "--input sine: the level must be" },
+    { "renderNoiseLevel", { "render" }, "input", -120, 24, false, false, "noise:", "--input noise: the level must be" },
+    { "renderImpulseInterval", { "render" }, "input", 0, 3600, false, false, "impulse:", "--input impulse: the interval must be" },
+    { "lifecycleSineLevel", { "lifecycle" }, "input", -120, 24, false, false, "sine:440:", "--input sine: the level must be" },
+    { "editorNoiseLevel", { "editor", "--process" }, "input", -120, 24, false, false, "noise:", "--input noise: the level must be" },
 };
 
 INSTANTIATE_TEST_SUITE_P (Options, HostOptionRange, ::testing::ValuesIn (optionRanges),
                           [] (const auto& testInfo) { return std::string (testInfo.param.label); });
 
+/** What `COMMAND --help` says of an option: its lines joined into one. */
+std::string helpOf (const std::string& command, const std::string& option)
+{
+    static std::map<std::string, juce::StringArray> helps;
+    if (helps.count (command) == 0)
+    {
+        const auto run = runHost ({ command, "--help" }, 60);
+        EXPECT_EQ (run.exitCode, 0) << run.output;
+        helps[command] = juce::StringArray::fromLines (juce::String (juce::CharPointer_UTF8 (run.output.c_str())));
+    }
+    juce::StringArray said;
+    bool in = false;
+    for (const auto& line : helps[command])
+    {
+        if (line.startsWith ("  --") || ! line.startsWith ("    "))
+            in = line.startsWith ("  --" + juce::String (option) + " ") || line.trimEnd() == "  --" + juce::String (option);
+        if (in)
+            said.add (line.trim());
+    }
+    return said.joinIntoString (" ").toStdString();
+}
+
+// --help gives every range the command line checks, as the table above has it.
+TEST (HostCommandLine, HelpGivesEveryRangeTheLineChecks)
+{
+    for (const auto& c : optionRanges)
+    {
+        const auto number = [] (double v) { return juce::String ((juce::int64) v).toStdString(); };
+        const auto range = c.lowExcluded ? "above " + number (c.low) + " and at most " + number (c.high)
+                                         : number (c.low) + " .. " + number (c.high);
+        EXPECT_NE (helpOf (c.prefix[0], c.option).find (range), std::string::npos)
+            << c.label << ": " << range << "\n" << helpOf (c.prefix[0], c.option);
+    }
+}
+
+// The ranges and defaults of the values inside an option's value, which the README says --help gives.
+TEST (HostCommandLine, HelpGivesTheRangesAndDefaultsInsideAValue)
+{
+    const std::tuple<const char*, const char*, std::vector<const char*>> said[] = {
+        { "render", "note", { "NOTE 0 .. 127", "VELOCITY 1 .. 127 (default 100)", "START in seconds 0 .. 3600 (default 0",
+                              "LENGTH in seconds 0 .. 3600 (default 0.5)" } },
+        { "render", "input", { "HZ above 0 and below half the rate (default 440)", "DB -120 .. 24 dB of full scale (default -6)",
+                               "noise[:DB], DB -120 .. 24 (default -12)", "every SECONDS, 0 .. 3600 (default 0" } },
+        { "render", "vst3-input-channels", { "by default JUCE's host makes the calls" } },
+        { "editor", "size", { "whole numbers 1 .. 16384" } },
+        { "editor", "sizes", { "each as --size" } },
+    };
+    for (const auto& [command, option, parts] : said)
+        for (const auto* part : parts)
+            EXPECT_NE (helpOf (command, option).find (part), std::string::npos) << command << " --" << option << ": " << part << "\n"
+                                                                              << helpOf (command, option);
+}
+
+// Plain decimals in the forms people write them, exponents among them, are taken wherever the tool
+// reads a number: each line is refused only for the state that is not there, read after them.
+TEST (HostCommandLine, PlainDecimalsAreTakenWithOrWithoutAnExponent)
+{
+    const auto missing = pathOf (scratchFile ("gone.state"));
+    const std::vector<std::string> lines[] = {
+        { "render", "--seconds", "1e-1", "--tempo", "+120", "--rate", "4.41e4", "--input", "sine:2.2e2:-6.5", "--note",
+          "6e1:1e2:.025:5.", "--automate", "cutoff=300@5E-2", "--state", missing },
+        { "editor", "--size", "1350x1e3", "--scale", "1.5", "--state", missing },
+        { "lifecycle", "--rates", "4.41e4,48000", "--blocks", "5.12e2", "--state", missing },
+    };
+    for (const auto& args : lines)
+    {
+        const auto run = runHost (args, 60);
+        EXPECT_EQ (run.exitCode, 2) << run.output;
+        EXPECT_NE (run.output.find ("--state: no such file"), std::string::npos) << args[0] << "\n" << run.output;
+    }
+}
+
 // The ends of the ranges checked after the line is read: notes and lifecycle's lists. A later
-// mistake (a state that is not there) is what the line is refused for.
+// mistake (a state that is not there) is what the line is refused for. A note starts before the
+// render's end: the latest start of the longest render is just before 3600 s.
 TEST (HostCommandLine, NotesAndListsTakeTheEndsOfTheirRanges)
 {
     const auto missing = pathOf (scratchFile ("gone.state"));
     const std::vector<std::string> lines[] = {
-        { "render", "--note", "0:1:0:0", "--note", "127:127:3600:3600", "--state", missing },
+        { "render", "--seconds", "3600", "--note", "0:1:0:0", "--note", "127:127:3599.999:3600", "--state", missing },
         { "lifecycle", "--rates", "1000,768000", "--blocks", "1,65536", "--state", missing },
     };
     for (const auto& args : lines)

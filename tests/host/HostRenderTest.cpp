@@ -55,7 +55,7 @@ const TransportCase transportCases[] = {
     { "fastTempo", { "--tempo", "999" } },
     { "farIntoTheSong", { "--ppq", "100000.25" } },
     { "randomBlocks", { "--random-blocks", "--block", "1024", "--seed", "5" } },
-    { "singleSampleBlocks", { "--block", "1", "--seconds", "0.1" } },
+    { "singleSampleBlocks", { "--block", "1", "--seconds", "0.2" } }, // the note at 0.1 s plays
     { "monoInput", { "--in-channels", "1" } },
     { "at96k", { "--rate", "96000", "--block", "256" } },
 };

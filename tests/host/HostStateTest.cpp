@@ -223,6 +223,13 @@ const NotAState notStates[] = {
           return data;
       },
       "bytes that are not the wrapper's trailer" },
+    { "oneByteAfterTheText",
+      [] {
+          auto data = hosttest::pluginBlob ("<PARAMS/>");
+          data.append ("x", 1);
+          return data;
+      },
+      "ends in 1 byte that is not the wrapper's trailer" },
     { "anotherKindOfState", [] { return hosttest::pluginBlob ("<FOO a=\"1\"/>"); }, "holds a \"FOO\" state; the plug-in's is \"PARAMS\"" },
 };
 

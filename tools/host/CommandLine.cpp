@@ -34,6 +34,20 @@ OptionSpec& OptionSpec::repeatable()
     return *this;
 }
 
+OptionSpec& OptionSpec::checkedBy (std::function<juce::String (const juce::String&)> why)
+{
+    check = std::move (why);
+    return *this;
+}
+
+OptionSpec& OptionSpec::readsFile (bool folder, std::function<juce::File (const juce::String&)> readFile)
+{
+    readsFolder = folder;
+    reads = readFile ? std::move (readFile)
+                     : [] (const juce::String& path) { return juce::File::getCurrentWorkingDirectory().getChildFile (path); };
+    return *this;
+}
+
 juce::String OptionSpec::rangeText() const
 {
     auto number = [] (double v) { return v == std::floor (v) ? juce::String ((juce::int64) v) : juce::String (v, 3).trimCharactersAtEnd ("0"); };
@@ -92,8 +106,8 @@ juce::String checkValue (const OptionSpec& spec, const juce::String& value)
     }
     if ((spec.type == OptionType::number || spec.type == OptionType::integer) && spec.hasRange()
         && ! ((spec.lowExcluded ? number > spec.low : number >= spec.low) && number <= spec.high))
-        return option + " must be " + spec.rangeText() + ", got " + value.trim();
-    return {};
+        return option + " must be " + spec.rangeText() + ", got " + value;
+    return spec.check ? spec.check (value) : juce::String();
 }
 } // namespace
 
@@ -179,6 +193,25 @@ bool CommandLine::parse (const juce::StringArray& arguments, const std::vector<O
 
 bool CommandLine::checkOutputs (juce::String& error) const
 {
+    // What the command reads: every value of an option that names a file, or its default.
+    struct Read
+    {
+        juce::String option;
+        juce::File file;
+        bool folder;
+    };
+    std::vector<Read> reads;
+    for (const auto& s : specs)
+        if (s.reads)
+        {
+            auto values = getAll (s.name);
+            if (values.isEmpty() && s.fallback.isNotEmpty())
+                values.add (s.fallback);
+            for (const auto& value : values)
+                if (const auto file = s.reads (value); file != juce::File())
+                    reads.push_back ({ s.name, file, s.readsFolder });
+        }
+
     std::vector<std::pair<juce::String, juce::File>> outputs;
     for (const auto& [name, value] : options)
     {
@@ -199,9 +232,17 @@ bool CommandLine::checkOutputs (juce::String& error) const
             return false;
         }
         for (const auto& [otherName, other] : outputs)
-            if (other == file)
+            if (sameFile (other, file))
             {
                 error = "--" + otherName + " and --" + name + " name the same file: " + file.getFullPathName();
+                return false;
+            }
+        for (const auto& read : reads)
+            if (read.folder ? isInside (file, read.file) : sameFile (file, read.file))
+            {
+                error = "--" + name + (read.folder ? " lies inside the bundle --" + read.option + " loads: "
+                                                   : " is the file --" + read.option + " reads: ")
+                        + file.getFullPathName() + " (an output never replaces what the command reads)";
                 return false;
             }
         if (! checkWritable (file, error))
@@ -266,16 +307,47 @@ juce::File CommandLine::outputFile (const juce::String& name) const
     return has (name) ? juce::File::getCurrentWorkingDirectory().getChildFile (get (name)) : juce::File();
 }
 
+int decimalLength (const juce::String& text)
+{
+    const auto utf8 = text.toStdString();
+    const auto isDigit = [&utf8] (size_t i) { return i < utf8.size() && utf8[i] >= '0' && utf8[i] <= '9'; };
+    size_t i = 0;
+    if (i < utf8.size() && (utf8[i] == '+' || utf8[i] == '-'))
+        ++i;
+    size_t digits = 0;
+    for (; isDigit (i); ++i)
+        ++digits;
+    if (i < utf8.size() && utf8[i] == '.')
+        for (++i; isDigit (i); ++i)
+            ++digits;
+    if (digits == 0)
+        return 0;
+
+    // An exponent counts only with its digits: "2e" is the number 2 and the text "e".
+    if (i < utf8.size() && (utf8[i] == 'e' || utf8[i] == 'E'))
+    {
+        auto j = i + 1;
+        if (j < utf8.size() && (utf8[j] == '+' || utf8[j] == '-'))
+            ++j;
+        if (isDigit (j))
+        {
+            while (isDigit (j))
+                ++j;
+            i = j;
+        }
+    }
+    return (int) i; // ASCII throughout, so bytes are characters
+}
+
 bool parseNumber (const juce::String& text, double& result)
 {
-    const auto trimmed = text.trim();
-    if (trimmed.isEmpty())
+    const auto length = decimalLength (text);
+    if (length == 0 || length != text.length())
         return false;
 
-    const auto utf8 = trimmed.toStdString();
-    char* end = nullptr;
-    const double v = std::strtod (utf8.c_str(), &end);
-    if (end == nullptr || *end != '\0' || ! std::isfinite (v))
+    const auto utf8 = text.toStdString();
+    const double v = std::strtod (utf8.c_str(), nullptr);
+    if (! std::isfinite (v))
         return false;
 
     result = v;

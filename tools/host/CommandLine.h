@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -22,12 +23,21 @@ struct OptionSpec
     bool lowExcluded = false;
     bool repeats = false;   // may be given more than once (in order)
     juce::String extension; // output: the extension the file must have, empty: any
+    /** Why a value is refused beyond its type and range; empty when it is taken. */
+    std::function<juce::String (const juce::String&)> check;
+    /** The file a value makes the command read (File() for none): no output may be that file. */
+    std::function<juce::File (const juce::String&)> reads;
+    bool readsFolder = false; // what reads gives is a folder read whole: no output may lie inside it
 
     OptionSpec& between (double lowest, double highest);
     /** Above lowest (excluded), at most highest. */
     OptionSpec& above (double lowest, double highest);
     OptionSpec& byDefault (const juce::String& text);
     OptionSpec& repeatable();
+    OptionSpec& checkedBy (std::function<juce::String (const juce::String&)> why);
+    /** The value names a file the command reads (relative to the working directory), or with
+        folder a folder it reads whole; as is, or through readFile when given. */
+    OptionSpec& readsFile (bool folder = false, std::function<juce::File (const juce::String&)> readFile = {});
 
     bool hasRange() const { return low > -std::numeric_limits<double>::infinity() || high < std::numeric_limits<double>::infinity(); }
     /** "1000 .. 768000" or "above 0 and at most 600". */
@@ -58,8 +68,9 @@ class CommandLine
 public:
     /** Reads the arguments after the command. False, with one line in error, for an option the
         command does not take, a value missing or where none belongs, a number that is not one or
-        is out of its range, an option given twice that takes one value, a rule broken, an output
-        that cannot be written (see checkOutputs), or a stray argument. */
+        is out of its range, a value its option's check refuses, an option given twice that takes
+        one value, a rule broken, an output that cannot be written or is a file the command reads
+        (see checkOutputs), or a stray argument. */
     bool parse (const juce::StringArray& arguments, const std::vector<OptionSpec>& accepted,
                 const std::vector<OptionRule>& rules, juce::String& error);
 
@@ -87,9 +98,14 @@ private:
     std::vector<std::pair<juce::String, juce::String>> options;
 };
 
-/** Strict number parsing: the whole text must be a finite number. */
+/** How many characters at the start of text make a plain decimal number: an optional sign,
+    digits with an optional point (".5" and "5." too), an optional exponent ("1e-3"); 0 when
+    it does not start with one. No spaces, no hex, no "inf" or "nan". */
+int decimalLength (const juce::String& text);
+
+/** The whole text is a plain decimal number (see decimalLength) and finite. */
 bool parseNumber (const juce::String& text, double& result);
 
-/** A whole number within int's range. */
+/** A number as parseNumber takes it, whole and within int's range. */
 bool parseInteger (const juce::String& text, int& result);
 } // namespace jhost

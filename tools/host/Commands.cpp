@@ -1,5 +1,7 @@
 #include "Commands.h"
 
+#include "Signals.h"
+
 namespace jhost
 {
 namespace
@@ -21,7 +23,34 @@ Rules operator+ (Rules a, const Rules& b)
 
 OptionSpec pluginOption()
 {
-    return text ("plugin", "PATH", "the .vst3 bundle (default: the bundle of this build)");
+    return text ("plugin", "PATH", "the .vst3 bundle")
+        .byDefault (JOSTREL_HOST_DEFAULT_BUNDLE)
+        .readsFile (true);
+}
+
+OptionSpec stateOption (const char* help)
+{
+    return text ("state", "FILE", help).readsFile();
+}
+
+/** --input: the form of a signal the tool makes is checked with the command line, a file is read. */
+OptionSpec inputOption (const juce::String& help, const char* fallback)
+{
+    auto spec = text ("input", "SIGNAL", "").byDefault (fallback).checkedBy (InputSignal::checkForm).readsFile (false, InputSignal::fileOf);
+    spec.help = help;
+    return spec;
+}
+
+juce::String signalHelp()
+{
+    using S = InputSignal;
+    const auto levels = juce::String ((int) S::lowestDb) + " .. " + juce::String ((int) S::highestDb);
+    return "silence; sine[:HZ[:DB]], HZ above 0 and below half the rate (default " + juce::String ((int) S::sineHz) + "), DB "
+           + levels + " dB of full scale (default " + juce::String ((int) S::sineDb) + "); noise[:DB], DB " + levels + " (default "
+           + juce::String ((int) S::noiseDb) + "); impulse[:SECONDS], one impulse at "
+           + "the start and then every SECONDS, 0 .. " + juce::String ((int) S::longestInterval)
+           + " (default 0: only the first); or an audio file (looped; a file at another rate is resampled: "
+           + "setup.input_resampled)";
 }
 
 // --state, --program, --param and --sample apply in the order given.
@@ -29,8 +58,8 @@ Options setupOptions()
 {
     return {
         pluginOption(),
-        text ("state", "FILE", "restore a state: a host state (state --out) or the plug-in's own blob (state --plugin-out); "
-                               "a file of neither form is refused, a state the plug-in does not restore fails")
+        stateOption ("restore a state: a host state (state --out) or the plug-in's own blob (state --plugin-out); "
+                     "a file of neither form is refused, a state the plug-in does not restore fails")
             .repeatable(),
         text ("program", "P", "a program by index or name (any case)").repeatable(),
         text ("param", "ID=VALUE",
@@ -39,7 +68,7 @@ Options setupOptions()
               "in any case (\"High-pass\", \"on\") or its step index; or @x, a normalised value 0 .. 1 (@nan, @inf, @-inf "
               "are sent as they are, as a faulty host sends them)")
             .repeatable(),
-        text ("sample", "FILE", "name a sample in the plug-in's state, by its absolute path").repeatable(),
+        text ("sample", "FILE", "name a sample in the plug-in's state, by its absolute path").repeatable().readsFile(),
     };
 }
 
@@ -64,12 +93,11 @@ Options renderSettings (const char* defaultInput)
         flag ("no-position", "the play head gives no position at all"),
         flag ("stopped", "the transport is stopped"),
         number ("ppq", "START", "the song position at the start, in quarter notes").byDefault ("0"),
-        text ("input", "SIGNAL",
-              "silence, sine[:HZ[:DB]], noise[:DB], impulse[:SECONDS] or an audio file (looped; a file at another rate "
-              "is resampled: setup.input_resampled)")
-            .byDefault (defaultInput),
+        inputOption (signalHelp(), defaultInput),
         number ("input-seconds", "S", "the input falls silent after S seconds (default: it never ends)").between (0.0, 3600.0),
-        text ("note", "NOTE[:VELOCITY[:START[:LENGTH]]]", "a MIDI note, times in seconds (velocity 100, at 0, for 0.5 s)")
+        text ("note", "NOTE[:VELOCITY[:START[:LENGTH]]]",
+              "a MIDI note on channel 1: NOTE 0 .. 127; VELOCITY 1 .. 127 (default 100); START in seconds 0 .. 3600 (default 0; "
+              "render refuses a note at or after its end); LENGTH in seconds 0 .. 3600 (default 0.5)")
             .repeatable(),
         whole ("in-channels", "N", "input channels (0: the input bus disabled)").between (0, 8).byDefault ("2"),
         whole ("out-channels", "N", "output channels").between (1, 8).byDefault ("2"),
@@ -101,7 +129,7 @@ Rules onlyWhileProcessing()
 std::vector<Command> makeCommands()
 {
     std::vector<Command> commands;
-    commands.push_back ({ "info", "class, buses and accepted layouts, latency, tail, every parameter, programs", runInfo,
+    commands.push_back ({ "info", "name, vendor, version, buses and accepted layouts, latency, tail, every parameter, programs", runInfo,
                           setupOptions() + Options { settleOption(),
                                                      flag ("no-midi-cc", "leave out the wrapper's MIDI CC stand-ins") },
                           {}, "" });
@@ -112,13 +140,15 @@ std::vector<Command> makeCommands()
               + Options {
                   number ("seconds", "S", "how much to render").between (0.0, 3600.0).byDefault ("2"),
                   text ("automate", "ID=VALUE@SECONDS",
-                        "set a parameter (as --param) from the first block that starts at or after that time")
+                        "set a parameter (as --param) from the first block that starts at or after that time; SECONDS from "
+                        "0 to before the end of --seconds")
                       .repeatable(),
                   output ("out", ".wav", "write the output (32-bit float WAV)"),
                   whole ("vst3-input-channels", "N",
                          "call the plug-in's VST 3 IAudioProcessor directly, as a host does: setBusArrangements for "
                          "--in-channels and --out-channels, then N channels on the input bus in every process call "
-                         "(channels past --in-channels silent; Ardour 7.3 sends 2 on a mono track)")
+                         "(channels past --in-channels silent; Ardour 7.3 sends 2 on a mono track); by default JUCE's "
+                         "host makes the calls, with --in-channels channels")
                       .between (1, 8),
               },
           renderRules(),
@@ -136,12 +166,12 @@ std::vector<Command> makeCommands()
         { "lifecycle", "create, prepare at changing rates and blocks, process, release, destroy, again", runLifecycle,
           Options {
               pluginOption(),
-              text ("state", "FILE", "restore this state into every instance first (as --state of render)"),
+              stateOption ("restore this state into every instance first (as --state of render)"),
               whole ("cycles", "N", "instances created one after another").between (1, 1000).byDefault ("3"),
               text ("rates", "LIST", "sample rates, whole numbers 1000 .. 768000").byDefault ("44100,48000,96000"),
               text ("blocks", "LIST", "block sizes, whole numbers 1 .. 65536").byDefault ("64,512,1024"),
               number ("seconds", "S", "each render's length").between (0.0, 60.0).byDefault ("0.25"),
-              text ("input", "SIGNAL", "the input, as render's --input (a file is resampled to each rate)").byDefault ("noise"),
+              inputOption ("the input, as render's: " + signalHelp() + "; a file is resampled to each rate", "noise"),
           },
           {},
           "Each render walks on to the next program, with a sample named (a generated one when the state names none), "
@@ -151,7 +181,7 @@ std::vector<Command> makeCommands()
         { "validate", "the validator sequences: rates, random, reprepare, threads, state, restore, instances", runValidate,
           Options {
               pluginOption(),
-              text ("state", "FILE", "restore this state into every instance first (as --state of render)"),
+              stateOption ("restore this state into every instance first (as --state of render)"),
               text ("checks", "LIST", "the checks to run: rates, random, reprepare, threads, state, restore, instances or all")
                   .byDefault ("all"),
               number ("seconds", "S", "each render's length").above (0.0, 600.0).byDefault ("1"),
@@ -167,8 +197,9 @@ std::vector<Command> makeCommands()
               + Options {
                   number ("settle", "S", "run the message loop this long after each opening").between (0.0, 600.0).byDefault ("0.5"),
                   number ("scale", "S", "the hosted window's scale factor").above (0.0, 4.0).byDefault ("1"),
-                  text ("size", "WxH", "the size the host window proposes (the view's size constraint answers)"),
-                  text ("sizes", "WxH,WxH,...", "resize the window through these after each opening"),
+                  text ("size", "WxH", "the size the host window proposes (the view's size constraint answers); W and H "
+                                       "whole numbers 1 .. 16384"),
+                  text ("sizes", "WxH,WxH,...", "resize the window through these after each opening; each as --size"),
                   whole ("cycles", "N", "open and close the editor N times").between (1, 1000).byDefault ("1"),
                   number ("seconds", "S", "how long the message thread is measured").between (0.0, 600.0).byDefault ("1"),
                   output ("out", ".png", "write the window as read back from X (the last opening)"),

@@ -56,11 +56,11 @@ bool samePixels (const juce::Image& a, const juce::Image& b)
 bool parseSize (const juce::String& text, juce::Point<int>& size)
 {
     const auto parts = juce::StringArray::fromTokens (text.toLowerCase(), "x", "");
-    double w = 0.0, h = 0.0;
-    if (parts.size() != 2 || ! parseNumber (parts[0], w) || ! parseNumber (parts[1], h) || w < 1.0 || h < 1.0 || w > 16384.0
-        || h > 16384.0)
+    int w = 0, h = 0;
+    if (parts.size() != 2 || ! parseInteger (parts[0], w) || ! parseInteger (parts[1], h) || w < 1 || h < 1 || w > 16384
+        || h > 16384)
         return false;
-    size = { (int) w, (int) h };
+    size = { w, h };
     return true;
 }
 
@@ -119,13 +119,13 @@ bool optionsFrom (const CommandLine& args, EditorOptions& o)
     o.cycles = args.getInt ("cycles");
     o.hasSize = args.has ("size");
     if (o.hasSize && ! parseSize (args.get ("size"), o.size))
-        return fail ("--size takes WxH, each 1 .. 16384");
+        return fail ("--size takes WxH, each 1 .. 16384, got \"" + args.get ("size") + "\"");
     if (args.has ("sizes"))
         for (const auto& text : juce::StringArray::fromTokens (args.get ("sizes"), ",", ""))
         {
             juce::Point<int> size;
-            if (! parseSize (text.trim(), size))
-                return fail ("--sizes takes a list WxH,WxH,..., each 1 .. 16384");
+            if (! parseSize (text, size))
+                return fail ("--sizes takes a list WxH,WxH,..., each 1 .. 16384, got \"" + args.get ("sizes") + "\"");
             o.sweep.push_back (size);
         }
     return true;

@@ -1,5 +1,6 @@
 #include "HostedPlugin.h"
 
+#include "BundleProbe.h"
 #include "CommandLine.h"
 #include "ParameterText.h"
 
@@ -42,11 +43,10 @@ bool describe (const juce::File& bundle, juce::PluginDescription& result, juce::
         return true;
     }
 
-    if (! bundle.exists())
-    {
-        error = "no plug-in at " + path;
+    // JUCE's scan tells no reason: the probe finds it first, or after a scan that found nothing.
+    BundleProbe probe;
+    if (error = probe.open (bundle); error.isNotEmpty())
         return false;
-    }
 
     juce::OwnedArray<juce::PluginDescription> found;
     for (auto* format : formatManager().getFormats())
@@ -54,7 +54,7 @@ bool describe (const juce::File& bundle, juce::PluginDescription& result, juce::
 
     if (found.isEmpty())
     {
-        error = "no VST 3 class found in " + path;
+        error = probe.whyNoEffectClass();
         return false;
     }
 

@@ -1,5 +1,5 @@
-// info: what the host learns about the plug-in: class, buses and layouts, latency, tail,
-// every parameter and the program list.
+// info: what the host learns about the plug-in: name, vendor, version, buses and layouts,
+// latency, tail, every parameter and the program list.
 #include "Commands.h"
 #include "PluginState.h"
 #include "Report.h"

@@ -51,12 +51,13 @@ int main (int argc, char* argv[])
     }
 
     // The whole line is checked before anything loads.
+    jhost::commandName() = command->name;
     jhost::CommandLine args;
     juce::String error;
     arguments.remove (0);
     if (! args.parse (arguments, command->options, command->rules, error))
     {
-        jhost::complain (juce::String (command->name) + ": " + error);
+        jhost::complain (error);
         return jhost::exitUsage;
     }
 

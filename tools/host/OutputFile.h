@@ -11,6 +11,13 @@ namespace jhost
     that cannot be written. */
 bool checkWritable (const juce::File& file, juce::String& error);
 
+/** Whether a and b are one file: the same path once links and ".." are resolved (as far as the
+    path exists), or the same device and inode (a hard link). */
+bool sameFile (const juce::File& a, const juce::File& b);
+
+/** Whether file lies inside folder, at any depth, links resolved. */
+bool isInside (const juce::File& file, const juce::File& folder);
+
 /** Writes file through a temporary file beside it, moved into place only when write succeeds:
     a failed write leaves no file, and an older file as it was. */
 bool writeWhole (const juce::File& file, const std::function<bool (juce::OutputStream&)>& write, juce::String& error);

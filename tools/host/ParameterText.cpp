@@ -3,7 +3,6 @@
 #include "CommandLine.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace jhost
@@ -18,16 +17,16 @@ bool isStepped (const juce::AudioProcessorParameter& p)
     return p.isDiscrete() && p.getNumSteps() > 1 && p.getNumSteps() <= maxListedSteps;
 }
 
-/** A text split into its leading number and what follows it ("2 kHz" -> 2, "kHz"). */
+/** A text split into its leading plain decimal number and the unit after it ("2 kHz" -> 2, "kHz";
+    "300" -> 300, ""); false when it does not start with a number, is hex ("0x100") or has space
+    around it. */
 bool splitNumber (const juce::String& text, double& number, juce::String& unit)
 {
-    const auto utf8 = text.trim().toStdString();
-    char* end = nullptr;
-    number = std::strtod (utf8.c_str(), &end);
-    if (end == utf8.c_str() || ! std::isfinite (number))
-        return false;
-    unit = juce::String (juce::CharPointer_UTF8 (end)).trim();
-    return true;
+    const int length = decimalLength (text);
+    const auto rest = text.substring (length);
+    unit = rest.trimStart();
+    return length > 0 && parseNumber (text.substring (0, length), number) && (rest.isEmpty() || unit.isNotEmpty())
+           && unit == unit.trimEnd() && ! rest.startsWithIgnoreCase ("x");
 }
 
 /** The units a continuous parameter's own texts carry ("Hz" and "kHz"; "" for a bare number). */
@@ -38,7 +37,7 @@ juce::StringArray unitsOf (const juce::AudioProcessorParameter& p)
     {
         double number = 0.0;
         juce::String unit;
-        if (splitNumber (p.getText (v, 1024), number, unit))
+        if (splitNumber (p.getText (v, 1024).trim(), number, unit))
             units.addIfNotAlreadyThere (unit);
     }
     return units;
@@ -109,7 +108,7 @@ bool continuousValue (const juce::AudioProcessorParameter& p, const juce::String
     // The range as the parameter's own texts give it, to their precision.
     double low = 0.0, high = 0.0;
     juce::String lowUnit, highUnit;
-    if (splitNumber (p.getText (0.0f, 1024), low, lowUnit) && splitNumber (p.getText (1.0f, 1024), high, highUnit))
+    if (splitNumber (p.getText (0.0f, 1024).trim(), low, lowUnit) && splitNumber (p.getText (1.0f, 1024).trim(), high, highUnit))
     {
         const double value = plainValue (number, unit, units);
         const double a = plainValue (low, lowUnit, units), b = plainValue (high, highUnit, units);
@@ -122,7 +121,7 @@ bool continuousValue (const juce::AudioProcessorParameter& p, const juce::String
     }
 
     // The plug-in reads its own texts: the unit goes in as its texts write it.
-    const auto canonical = known >= 0 && unit.isNotEmpty() ? juce::String (number, 10) + " " + units[known] : text.trim();
+    const auto canonical = known >= 0 && unit.isNotEmpty() ? juce::String (number, 10) + " " + units[known] : text;
     normalised = juce::jlimit (0.0f, 1.0f, p.getValueForText (canonical));
     return true;
 }
@@ -140,7 +139,7 @@ juce::StringArray choiceTexts (const juce::AudioProcessorParameter& p)
 bool normalisedFromText (const juce::AudioProcessorParameter& p, const juce::String& value, float& normalised,
                          juce::String& error)
 {
-    const auto text = value.trim();
+    const auto& text = value; // as given: " 300" is no number
     if (text.isEmpty())
     {
         error = "no value";

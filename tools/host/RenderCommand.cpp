@@ -21,7 +21,17 @@ struct Automation
     ParameterAssignment resolved;
 };
 
-bool automationFrom (const CommandLine& args, double sampleRate, std::vector<Automation>& result)
+/** Whether a time the command line gives falls inside the render: a note or a change at or after
+    its end would never reach the plug-in. */
+bool insideTheRender (const juce::String& what, double seconds, const RenderSettings& s)
+{
+    if (std::llround (seconds * s.sampleRate) < std::llround (s.seconds * s.sampleRate))
+        return true;
+    return fail (what + " " + formatNumber (seconds) + " s, at or after the end of the render (" + formatNumber (s.seconds)
+                 + " s: --seconds)");
+}
+
+bool automationFrom (const CommandLine& args, const RenderSettings& s, std::vector<Automation>& result)
 {
     for (const auto& text : args.getAll ("automate"))
     {
@@ -31,8 +41,19 @@ bool automationFrom (const CommandLine& args, double sampleRate, std::vector<Aut
         if (! text.containsChar ('@') || ! ParameterAssignment::checkForm (assignment, error)
             || ! parseNumber (text.fromLastOccurrenceOf ("@", false, false), seconds) || ! (seconds >= 0.0))
             return fail ("--automate takes ID=VALUE@SECONDS, got \"" + text + "\"");
-        result.push_back ({ text, assignment, (juce::int64) std::llround (seconds * sampleRate), {} });
+        if (! insideTheRender ("--automate " + text + " comes at", seconds, s))
+            return false;
+        result.push_back ({ text, assignment, (juce::int64) std::llround (seconds * s.sampleRate), {} });
     }
+    return true;
+}
+
+bool notesInsideTheRender (const CommandLine& args, const std::vector<Note>& notes, const RenderSettings& s)
+{
+    const auto texts = args.getAll ("note");
+    for (size_t i = 0; i < notes.size(); ++i)
+        if (! insideTheRender ("--note " + texts[(int) i] + " starts at", notes[i].start, s))
+            return false;
     return true;
 }
 
@@ -58,8 +79,8 @@ int runRender (const CommandLine& args)
     SetupSteps setup;
     settings.seconds = args.getDouble ("seconds");
     const auto outFile = args.outputFile ("out");
-    if (! renderSettingsFrom (args, settings) || ! notesFrom (args, notes)
-        || ! automationFrom (args, settings.sampleRate, automation) || ! setup.read (args))
+    if (! renderSettingsFrom (args, settings) || ! notesFrom (args, notes) || ! notesInsideTheRender (args, notes, settings)
+        || ! automationFrom (args, settings, automation) || ! setup.read (args))
         return exitUsage;
 
     InputSignal input;

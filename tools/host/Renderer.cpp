@@ -17,7 +17,7 @@ bool Note::parse (const juce::String& text, Note& result, juce::String& error)
         ok = parseNumber (parts[i], values[i]);
     if (! ok)
     {
-        error = "takes NOTE[:VELOCITY[:START[:LENGTH]]], got \"" + text + "\"";
+        error = "takes NOTE[:VELOCITY[:START[:LENGTH]]]";
         return false;
     }
 
@@ -26,7 +26,7 @@ bool Note::parse (const juce::String& text, Note& result, juce::String& error)
     else if (! (values[1] >= 1.0 && values[1] <= 127.0 && values[1] == std::floor (values[1])))
         error = "velocity " + parts[1] + " is not one of 1 .. 127";
     else if (! (values[2] >= 0.0 && values[2] <= 3600.0) || ! (values[3] >= 0.0 && values[3] <= 3600.0))
-        error = "start and length are seconds, 0 .. 3600, got \"" + text + "\"";
+        error = "start and length are seconds, 0 .. 3600";
     if (error.isNotEmpty())
         return false;
 

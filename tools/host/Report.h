@@ -27,10 +27,18 @@ inline juce::String formatNumber (double value)
 inline void report (const juce::String& key, double value) { report (key, formatNumber (value)); }
 inline void report (const juce::String& key, const char* value) { report (key, juce::String (juce::CharPointer_UTF8 (value))); }
 
-/** Problems go to stderr so that stdout stays parseable. */
+/** The command that runs, named in front of every complaint; empty until one is known. */
+inline juce::String& commandName()
+{
+    static juce::String name;
+    return name;
+}
+
+/** Problems go to stderr so that stdout stays parseable: "jostrel-host: render: ...". */
 inline void complain (const juce::String& text)
 {
-    std::fprintf (stderr, "jostrel-host: %s\n", text.toRawUTF8());
+    const auto line = commandName().isEmpty() ? text : commandName() + ": " + text;
+    std::fprintf (stderr, "jostrel-host: %s\n", line.toRawUTF8());
 }
 
 /** Complains and gives false, for checks that end in a refusal. */

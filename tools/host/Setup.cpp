@@ -7,8 +7,7 @@ namespace jhost
 {
 juce::File bundleFrom (const CommandLine& args)
 {
-    const auto path = args.has ("plugin") ? args.get ("plugin") : juce::String (JOSTREL_HOST_DEFAULT_BUNDLE);
-    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    return juce::File::getCurrentWorkingDirectory().getChildFile (args.get ("plugin")); // the build's by default
 }
 
 std::unique_ptr<HostedPlugin> loadPlugin (const CommandLine& args, double sampleRate, int blockSize)
@@ -50,7 +49,7 @@ bool notesFrom (const CommandLine& args, std::vector<Note>& notes)
         Note note;
         juce::String error;
         if (! Note::parse (text, note, error))
-            return fail ("--note " + error);
+            return fail ("--note " + text + ": " + error);
         notes.push_back (note);
     }
     return true;

@@ -9,84 +9,85 @@
 
 namespace jhost
 {
+juce::String InputSignal::readForm (const juce::String& description, Kind& kind, double& frequency, double& db,
+                                   double& interval)
+{
+    const auto parts = juce::StringArray::fromTokens (description, ":", "");
+    const auto name = parts[0].trim().toLowerCase();
+    const std::pair<const char*, Kind> kinds[] = {
+        { "silence", Kind::silence }, { "sine", Kind::sine }, { "noise", Kind::noise }, { "impulse", Kind::impulse }
+    };
+    kind = Kind::file;
+    for (const auto& [known, k] : kinds)
+        if (name == known)
+            kind = k;
+
+    frequency = sineHz;
+    db = kind == Kind::noise ? noiseDb : sineDb;
+    interval = 0.0;
+    std::vector<double*> values;
+    if (kind == Kind::sine)
+        values = { &frequency, &db };
+    else if (kind == Kind::noise)
+        values = { &db };
+    else if (kind == Kind::impulse)
+        values = { &interval };
+    else if (kind == Kind::file)
+        return {};
+
+    if (parts.size() > (int) values.size() + 1)
+        return "--input " + name + " takes at most " + juce::String ((int) values.size()) + " values, got \"" + description + "\"";
+    for (int index = 1; index < parts.size(); ++index)
+        if (! parseNumber (parts[index], *values[(size_t) index - 1]))
+            return "--input: not a number: \"" + parts[index] + "\" in \"" + description + "\"";
+
+    if ((kind == Kind::sine || kind == Kind::noise) && ! (db >= lowestDb && db <= highestDb))
+        return "--input " + name + ": the level must be " + juce::String ((int) lowestDb) + " .. " + juce::String ((int) highestDb)
+               + " dB, got " + parts[kind == Kind::sine ? 2 : 1];
+    if (kind == Kind::impulse && ! (interval >= 0.0 && interval <= longestInterval))
+        return "--input impulse: the interval must be 0 .. " + juce::String ((int) longestInterval) + " seconds, got " + parts[1];
+    return {};
+}
+
+juce::String InputSignal::checkForm (const juce::String& description)
+{
+    Kind kind;
+    double frequency = 0.0, db = 0.0, interval = 0.0;
+    return readForm (description, kind, frequency, db, interval);
+}
+
+juce::File InputSignal::fileOf (const juce::String& description)
+{
+    Kind kind;
+    double frequency = 0.0, db = 0.0, interval = 0.0;
+    readForm (description, kind, frequency, db, interval);
+    return kind == Kind::file ? juce::File::getCurrentWorkingDirectory().getChildFile (description) : juce::File();
+}
+
 bool InputSignal::parse (const juce::String& description, double sampleRate, juce::String& error)
 {
     rate = sampleRate;
     source = description;
     fileRate = 0.0;
 
-    const auto parts = juce::StringArray::fromTokens (description, ":", "");
-    const auto name = parts[0].trim().toLowerCase();
-    auto numbers = [&] (int most, std::initializer_list<double*> out)
-    {
-        if (parts.size() > most)
-        {
-            error = "--input " + name + " takes at most " + juce::String (most - 1) + " values, got \"" + description + "\"";
-            return false;
-        }
-        int index = 1;
-        for (auto* value : out)
-        {
-            if (parts.size() > index && ! parseNumber (parts[index], *value))
-            {
-                error = "--input: not a number: \"" + parts[index] + "\" in \"" + description + "\"";
-                return false;
-            }
-            ++index;
-        }
-        return true;
-    };
-
     double db = 0.0;
-    if (name == "silence")
+    if (error = readForm (description, kind, frequency, db, interval); error.isNotEmpty())
+        return false;
+    gain = juce::Decibels::decibelsToGain (db, -1000.0);
+    if (kind == Kind::sine && ! (frequency > 0.0 && frequency < sampleRate * 0.5))
     {
-        kind = Kind::silence;
-        return numbers (1, {});
+        error = "--input sine: the frequency must be above 0 and below half the rate (" + juce::String (sampleRate * 0.5) + " Hz)";
+        return false;
     }
-    if (name == "sine")
-    {
-        kind = Kind::sine;
-        frequency = 440.0;
-        db = -6.0;
-        if (! numbers (3, { &frequency, &db }))
-            return false;
-        if (! (frequency > 0.0 && frequency < sampleRate * 0.5))
-        {
-            error = "--input sine: the frequency must be above 0 and below half the rate (" + juce::String (sampleRate * 0.5) + " Hz)";
-            return false;
-        }
-        gain = juce::Decibels::decibelsToGain (db, -1000.0);
+    if (kind != Kind::file)
         return true;
-    }
-    if (name == "noise")
-    {
-        kind = Kind::noise;
-        db = -12.0;
-        if (! numbers (2, { &db }))
-            return false;
-        gain = juce::Decibels::decibelsToGain (db, -1000.0);
-        return true;
-    }
-    if (name == "impulse")
-    {
-        kind = Kind::impulse;
-        interval = 0.0;
-        if (! numbers (2, { &interval }))
-            return false;
-        if (! (interval >= 0.0))
-        {
-            error = "--input impulse: the interval must be 0 or more seconds";
-            return false;
-        }
-        return true;
-    }
 
     const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile (description);
     double readRate = 0.0;
     if (! readAudioFile (file, fileData, readRate, error))
     {
         error = "--input: " + error
-                + (file.existsAsFile() ? juce::String() : " (silence, sine[:HZ[:DB]], noise[:DB], impulse[:SECONDS] or an audio file)");
+                + (file.exists() ? juce::String() : " (silence, sine[:HZ[:DB]], noise[:DB], impulse[:SECONDS] or an audio file)");
         return false;
     }
     if (readRate != sampleRate)
@@ -100,7 +101,6 @@ bool InputSignal::parse (const juce::String& description, double sampleRate, juc
         fileData = std::move (converted);
         fileRate = readRate;
     }
-    kind = Kind::file;
     return true;
 }
 
@@ -262,7 +262,7 @@ OpenedFile openWatched (const juce::File& file, juce::String& error)
 {
     if (! file.existsAsFile())
     {
-        error = "no such file: " + file.getFullPathName();
+        error = (file.isDirectory() ? "a folder, not a file: " : "no such file: ") + file.getFullPathName();
         return {};
     }
 

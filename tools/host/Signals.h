@@ -9,9 +9,23 @@ namespace jhost
 class InputSignal
 {
 public:
+    /** The levels the sine and the noise take, in dB of full scale, and the longest interval of
+        the impulses in seconds: every signal the tool makes stays finite. */
+    static constexpr double lowestDb = -120.0, highestDb = 24.0, longestInterval = 3600.0;
+    /** What "sine" and "noise" alone make. */
+    static constexpr double sineHz = 440.0, sineDb = -6.0, noiseDb = -12.0;
+
     /** "silence", "sine[:freq[:dB]]", "noise[:dB]", "impulse[:interval seconds]" or a file path;
         a file at another rate is resampled to sampleRate. */
     bool parse (const juce::String& description, double sampleRate, juce::String& error);
+
+    /** Why a description of a signal the tool makes is refused (too many values, a value that is
+        not a number or outside its range), without the rate: the sine's frequency against it is
+        parse's. Empty when it is taken, and for a file, which parse reads. */
+    static juce::String checkForm (const juce::String& description);
+
+    /** The file a description names; File() for a signal the tool makes. */
+    static juce::File fileOf (const juce::String& description);
 
     /** Writes samples [start, start + n) of every channel into the buffer at offset 0. */
     void fill (juce::AudioBuffer<float>& buffer, int channels, juce::int64 start, int n);
@@ -23,6 +37,11 @@ public:
 
 private:
     enum class Kind { silence, sine, noise, impulse, file };
+
+    /** The kind and values of a description; why it is refused, empty when it is taken. */
+    static juce::String readForm (const juce::String& description, Kind& kind, double& frequency, double& db,
+                                  double& interval);
+
     Kind kind = Kind::silence;
     double rate = 48000.0, frequency = 440.0, gain = 0.5, interval = 0.0, fileRate = 0.0;
     juce::AudioBuffer<float> fileData;

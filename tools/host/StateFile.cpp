@@ -61,7 +61,10 @@ juce::String checkPluginBlob (const juce::MemoryBlock& data, std::unique_ptr<juc
     if (end < size && bytes[end] == 0)
         ++end;
     if (end < size && ! isWrapperTrailer (bytes, end, size))
-        return "ends in " + juce::String ((juce::int64) (size - end)) + " bytes that are not the wrapper's trailer";
+    {
+        const auto extra = (juce::int64) (size - end);
+        return "ends in " + juce::String (extra) + (extra == 1 ? " byte that is not" : " bytes that are not") + " the wrapper's trailer";
+    }
     return {};
 }
 
@@ -72,7 +75,7 @@ bool StateFile::read (const juce::File& file, StateFile& result, juce::String& e
     result.file = file;
     if (! file.existsAsFile())
     {
-        error = "no such file: " + path;
+        error = (file.isDirectory() ? "a folder, not a file: " : "no such file: ") + path;
         return false;
     }
 

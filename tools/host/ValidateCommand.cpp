@@ -465,7 +465,7 @@ int runValidate (const CommandLine& args)
             known = known || name == check.first;
         if (! known)
         {
-            complain ("unknown check " + name + " (rates, random, reprepare, threads, state, restore, instances, all)");
+            complain ("--checks: unknown check " + name + " (rates, random, reprepare, threads, state, restore, instances, all)");
             return exitUsage;
         }
     }
@@ -476,6 +476,8 @@ int runValidate (const CommandLine& args)
         if (! wanted.contains ("all") && ! wanted.contains (name))
             continue;
         const bool ok = run (context);
+        if (setup.loadFailed())
+            return exitLoadFailed; // said why already
         report (juce::String ("validate.") + name, juce::String (ok ? "pass" : "fail"));
         pass = pass && ok;
     }
