@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 #include <utility>
 
@@ -200,15 +199,14 @@ TEST (HostEditor, ProcessingThatRendersSilenceFails)
 
 TEST (HostEditor, NoDisplayFailsTheEditorButNotTheInfo)
 {
-    // The child inherits this process's environment: without DISPLAY it finds no screen.
-    const auto* display = std::getenv ("DISPLAY");
-    const std::string saved = display != nullptr ? display : "";
-    unsetenv ("DISPLAY");
-    const auto run = hosttest::runHost ({ "editor", "--settle", "0", "--seconds", "0" });
-    // JUCE's VST 3 hosting answers hasEditor by building the view: that works with no display.
-    const auto info = hosttest::runHost ({ "info" });
-    if (! saved.empty())
-        setenv ("DISPLAY", saved.c_str(), 1);
+    HostRun run, info;
+    {
+        // The child inherits this process's environment: without DISPLAY it finds no screen.
+        const hosttest::ScopedEnvironment noDisplay ("DISPLAY", nullptr);
+        run = hosttest::runHost ({ "editor", "--settle", "0", "--seconds", "0" });
+        // JUCE's VST 3 hosting answers hasEditor by building the view: that works with no display.
+        info = hosttest::runHost ({ "info" });
+    }
     EXPECT_EQ (run.exitCode, 1) << run.output;
     EXPECT_FALSE (run.has ("editor.width"));
     EXPECT_TRUE (info.passed()) << info.output;

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -31,9 +30,7 @@ HostRun openTheEditorAndDo (const std::function<void (const PrivateDisplay&, int
     if (! screen.isOpen())
         return {};
 
-    const auto* shared = std::getenv ("DISPLAY");
-    const std::string saved = shared != nullptr ? shared : "";
-    setenv ("DISPLAY", screen.name().c_str(), 1);
+    const hosttest::ScopedEnvironment display ("DISPLAY", screen.name().c_str());
     HostRun run;
     std::thread tool ([&] {
         run = hosttest::runHost ({ "editor", "--sample", sample.getFullPathName().toStdString(), "--settle", "0.5", "--seconds", "3" }, 120);
@@ -46,10 +43,6 @@ HostRun openTheEditorAndDo (const std::function<void (const PrivateDisplay&, int
         user (screen, x, y);
     }
     tool.join();
-    if (saved.empty())
-        unsetenv ("DISPLAY");
-    else
-        setenv ("DISPLAY", saved.c_str(), 1);
     EXPECT_TRUE (shown) << run.output;
     return run;
 }

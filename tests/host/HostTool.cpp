@@ -102,6 +102,36 @@ juce::File hostTool() { return juce::File (JOSTREL_TEST_HOST_TOOL); }
 juce::File faultyBundle() { return juce::File (JOSTREL_TEST_FAULTY_BUNDLE); }
 juce::File scratchDirectory() { return scratch().dir; }
 
+std::vector<char*> argvOf (std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back (a.data());
+    argv.push_back (nullptr);
+    return argv;
+}
+
+ScopedEnvironment::ScopedEnvironment (const char* variable, const char* value) : name (variable)
+{
+    if (const auto* now = std::getenv (variable))
+    {
+        saved = now;
+        wasSet = true;
+    }
+    if (value != nullptr)
+        setenv (variable, value, 1);
+    else
+        unsetenv (variable);
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    if (wasSet)
+        setenv (name.c_str(), saved.c_str(), 1);
+    else
+        unsetenv (name.c_str());
+}
+
 HostRun runHost (const std::vector<std::string>& args, int timeoutSeconds)
 {
     std::vector<std::string> command { hostTool().getFullPathName().toStdString() };
@@ -142,10 +172,7 @@ HostRun runProcess (const std::vector<std::string>& command, int timeoutSeconds)
     posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
 
     std::vector<std::string> args (command);
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back (a.data());
-    argv.push_back (nullptr);
+    auto argv = argvOf (args);
 
     // A group of its own, so that a child that hangs goes with whatever it started.
     posix_spawnattr_t attributes;

@@ -43,6 +43,25 @@ HostRun runHost (const std::vector<std::string>& args, int timeoutSeconds = 600)
     from /dev/null, stdout and stderr read together, killed with what it started at the deadline. */
 HostRun runProcess (const std::vector<std::string>& command, int timeoutSeconds = 600);
 
+/** The argv of a command for exec: pointers into args, which must outlive it, then a null. */
+std::vector<char*> argvOf (std::vector<std::string>& args);
+
+/** Sets an environment variable (unsets it for a null value), as the children a test starts
+    inherit it, and puts it back as it was when it goes. */
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment (const char* name, const char* value);
+    ~ScopedEnvironment();
+
+private:
+    std::string name, saved;
+    bool wasSet = false;
+
+    ScopedEnvironment (const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator= (const ScopedEnvironment&) = delete;
+};
+
 /** The bundle and the tool that the build made. */
 juce::File builtBundle();
 juce::File hostTool();

@@ -1,5 +1,7 @@
 #include "PrivateDisplay.h"
 
+#include "HostTool.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -29,10 +31,7 @@ void pause (int milliseconds)
 int startServer (const std::string& name)
 {
     std::vector<std::string> args { "Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp" };
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back (a.data());
-    argv.push_back (nullptr);
+    auto argv = hosttest::argvOf (args);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
