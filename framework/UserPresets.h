@@ -29,6 +29,7 @@ std::vector<UserPreset> listUserPresets();
     saves directly in the user preset folder; any other goes to a sub-folder of its legal name.
     A name that leaves no file name of its own writes nothing and sends nothing; otherwise the
     preset name becomes the trimmed typed name (a new name tells the host that the session
-    changed) and a change message follows, whether or not the write succeeded. Returns true when the file was written. Message thread. */
+    changed) and a change message follows, whether or not the write succeeded. Returns true when
+    the file was written. Message thread. */
 bool saveUserPreset (BaseProcessor& processor, const juce::String& typedName, const juce::String& typedCategory);
 } // namespace ombrel

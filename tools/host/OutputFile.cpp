@@ -26,6 +26,11 @@ juce::String resolvedPath (const juce::File& file)
 }
 } // namespace
 
+juce::String notAFile (const juce::File& file)
+{
+    return (file.isDirectory() ? "a folder, not a file: " : "no such file: ") + file.getFullPathName();
+}
+
 bool sameFile (const juce::File& a, const juce::File& b)
 {
     if (resolvedPath (a) == resolvedPath (b))

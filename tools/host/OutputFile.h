@@ -11,6 +11,9 @@ namespace jhost
     that cannot be written. */
 bool checkWritable (const juce::File& file, juce::String& error);
 
+/** Why a file to read is not there: "a folder, not a file: PATH" or "no such file: PATH". */
+juce::String notAFile (const juce::File& file);
+
 /** Whether a and b are one file: the same path once links and ".." are resolved (as far as the
     path exists), or the same device and inode (a hard link). */
 bool sameFile (const juce::File& a, const juce::File& b);

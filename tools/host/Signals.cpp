@@ -262,7 +262,7 @@ OpenedFile openWatched (const juce::File& file, juce::String& error)
 {
     if (! file.existsAsFile())
     {
-        error = (file.isDirectory() ? "a folder, not a file: " : "no such file: ") + file.getFullPathName();
+        error = notAFile (file);
         return {};
     }
 

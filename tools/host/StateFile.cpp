@@ -1,5 +1,6 @@
 #include "StateFile.h"
 
+#include "OutputFile.h"
 #include "PluginState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -75,7 +76,7 @@ bool StateFile::read (const juce::File& file, StateFile& result, juce::String& e
     result.file = file;
     if (! file.existsAsFile())
     {
-        error = (file.isDirectory() ? "a folder, not a file: " : "no such file: ") + path;
+        error = notAFile (file);
         return false;
     }
 
